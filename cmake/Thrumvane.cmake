@@ -1,0 +1,57 @@
+# Helpers shared by every folder of the tree.
+#
+# thrumvane_library(NAME DIR [DEPS ...])
+#   A static library of every .cpp/.c below DIR (re-globbed at build time), with the tree's
+#   root on the include path. Sources below a folder named "Allocation" are left out: the
+#   global allocation operators are linked into each final binary on their own.
+#
+# thrumvane_tests(DIR LIBS ...)
+#   One GoogleTest executable per *Test.cpp below DIR. Files named *ThreadsTest.cpp also get
+#   the "threads" label, which the tsan preset runs.
+
+include(GoogleTest)
+
+function(thrumvane_library name dir)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    list(FILTER srcs EXCLUDE REGEX "/Allocation/")
+    if(NOT srcs)
+        set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+    endif()
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    if(ARG_DEPS)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    endif()
+endfunction()
+
+function(thrumvane_tests dir)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/*Test.cpp")
+    file(GLOB_RECURSE helpers CONFIGURE_DEPENDS "${dir}/*Fixture*.cpp" "${dir}/Support/*.cpp")
+    foreach(t IN LISTS tests)
+        get_filename_component(base "${t}" NAME_WE)
+        file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/Tests" "${t}")
+        string(REGEX MATCH "^[^/]+" top "${rel}")
+        set(exe "${top}_${base}")
+        add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_alloc>)
+        target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+        target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Tests")
+        target_compile_definitions(${exe} PRIVATE
+            THRUMVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+            THRUMVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        set(labels "${top}")
+        if(base MATCHES "ThreadsTest$")
+            list(APPEND labels threads)
+        endif()
+        gtest_discover_tests(${exe} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+    endforeach()
+endfunction()
+
+# thrumvane_benchmark(NAME SOURCES ... LIBS ...)
+function(thrumvane_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:thrumvane_alloc>)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+endfunction()
