@@ -8,6 +8,7 @@
 #else
 #include "Platform/Win32/Linux/Win32Types.h"
 #include "Platform/Win32/Linux/Win32Kernel.h"
+#include "Platform/Win32/Linux/Win32MessageBox.h"
 #if __has_include("Platform/Win32/Linux/Win32Gdi.h")
 #include "Platform/Win32/Linux/Win32Gdi.h"
 #endif

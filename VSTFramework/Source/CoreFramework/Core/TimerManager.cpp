@@ -1,0 +1,99 @@
+#include "VSTFramework/Source/CoreFramework/Core/TimerManager.h"
+
+#include "Platform/Win32/Win32.h"
+
+std::uint32_t GetTicks() { return static_cast<std::uint32_t>(GetTickCount()) / 17u; }
+
+TimerManager::~TimerManager() {
+    // Owners remove their timers first; whatever is left is only memory.
+    while (TimerRecord* timer = mHead) {
+        mHead = timer->next;
+        delete timer;
+    }
+}
+
+TimerId TimerManager::AddTimer(TimerCallback callback, TimerWord word1, TimerWord word2, std::uint32_t mode,
+                               std::uint32_t interval) {
+    TimerRecord* timer = new TimerRecord{};
+    timer->callback = callback;
+    timer->word1 = word1;
+    timer->word2 = word2;
+    timer->mode = mode;
+    timer->interval = interval;
+    timer->startTick = timer->lastFireTick = GetTicks();
+    timer->next = mHead;
+    mHead = timer;
+    ++mCount;
+    return timer;
+}
+
+void TimerManager::RemoveTimer(TimerId timer) {
+    if (!timer)
+        return;
+    TimerRecord** link = &mHead;
+    while (*link && *link != timer)
+        link = &(*link)->next;
+    if (!*link) {
+        if (mInTick)
+            return;
+        throw BadTimer();
+    }
+    if (mInTick) {
+        timer->flags |= 1u;
+        mPurgePending = true;
+        return;
+    }
+    *link = timer->next;
+    --mCount;
+    delete timer;
+}
+
+void TimerManager::Tick() {
+    const std::uint32_t now = GetTicks();
+    if (!mHead)
+        return;
+    mInTick = true;
+    for (TimerRecord* timer = mHead; timer;) {
+        // Due when now >= last fire + interval, compared as signed so that the counter's wrap
+        // after 49.7 days delays a timer by one period at most instead of silencing it.
+        const bool due = static_cast<std::int32_t>(now - (timer->lastFireTick + timer->interval)) >= 0;
+        if (!timer->paused && !(timer->flags & 1u) && due) {
+            bool fire = false;
+            if (timer->mode == kTimerPeriodic) {
+                ++timer->fireCount;
+                fire = true;
+            } else if (timer->mode == kTimerOneShot && timer->fireCount == 0) {
+                timer->fireCount = 1;
+                fire = true;
+            }
+            if (fire) {
+                try {
+                    timer->callback(timer, timer->word1, timer->word2, now - timer->startTick);
+                } catch (...) {
+                }
+                timer->lastFireTick = now;
+            }
+        }
+        timer = timer->next;
+    }
+    mInTick = false;
+    if (mPurgePending) {
+        for (TimerRecord** link = &mHead; *link;) {
+            TimerRecord* timer = *link;
+            if (timer->flags & 1u) {
+                *link = timer->next;
+                --mCount;
+                delete timer;
+            } else {
+                link = &timer->next;
+            }
+        }
+        mPurgePending = false;
+    }
+}
+
+void TimerManager::SetTimerInterval(TimerId timer, std::uint32_t interval) {
+    timer->interval = interval;
+    timer->startTick = timer->lastFireTick = GetTicks();
+    timer->fireCount = 0;
+}
