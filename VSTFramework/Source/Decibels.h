@@ -1,0 +1,86 @@
+#pragma once
+// Decibel conversions, logarithmic tapers, smoothing coefficients and polynomial evaluation.
+//
+// The exact pair (LinearToDecibels, DecibelsToLinear) uses the C library and serves the model
+// and the editor. The fast pair, DenormalNoise and DecayCoefficient serve the per-sample audio
+// loop: no library call, at most one division.
+#include <atomic>
+#include <bit>
+#include <cstdint>
+
+// 20 * log10(x); -1000 dB below 1e-6 (a NaN gives NaN).
+float LinearToDecibels(float x);
+
+// 10 ^ (dB * 0.05).
+float DecibelsToLinear(float dB);
+
+// Normalized position 0..1 -> value 0..1 on a logarithmic curve of curvature c (> 0).
+float LogTaperToValue(float x, float c);
+// The inverse of LogTaperToValue.
+float ValueToLogTaper(float y, float c);
+
+// The one-pole coefficient of a smoothing with time constant `time` seconds at `rate` Hz:
+// state = state + (input - state) * coefficient. A time of 0 gives 1 (no smoothing).
+double DecayCoefficient(double time, double rate);
+
+// c[degree] * x^degree + ... + c[1] * x + c[0], by Horner's scheme.
+double EvaluatePolynomial(double x, const float* coefficients, std::uint16_t degree);
+
+namespace DecibelsDetail {
+// Shared by every caller of DenormalNoise; 1 at load. Updates may be lost between threads,
+// which only changes the (irrelevant) sequence.
+extern std::atomic<std::uint32_t> gDenormalSeed;
+// Largest |dB| whose binary exponent still fits the shift of FastDecibelsToLinear.
+inline constexpr float kFastDecibelLimit = 186.0f;
+} // namespace DecibelsDetail
+
+// 10 ^ (dB / 20) within a relative error of 4e-6 for |dB| <= 186; beyond that the result is
+// that of +-186 dB. A NaN gives NaN.
+inline float FastDecibelsToLinear(float dB) {
+    if (dB != dB)
+        return dB;
+    const bool negative = dB < 0.0f;
+    double magnitude = negative ? -dB : dB;
+    if (magnitude > DecibelsDetail::kFastDecibelLimit)
+        magnitude = DecibelsDetail::kFastDecibelLimit;
+    // 2^y with y = |dB| * log2(10) / 20, split into an integer power and a polynomial of the fraction.
+    const double y = magnitude * double(0.1660964f);
+    const int whole = int(y);
+    const double f = y - whole;
+    const double m = 1.0 + f * (double(0.69303215f) +
+                          f * (double(0.24137977f) + f * (double(0.05203235f) + f * double(0.013555757f))));
+    const double r = m * double(1u << whole);
+    return float(negative ? 1.0 / r : r);
+}
+
+// 20 * log10(x) within 0.036 dB, clamped to -120 dB below 1e-6 and +120 dB above 1e6
+// (zero and negative inputs give -120 dB).
+inline float FastLinearToDecibels(float x) {
+    double v = x;
+    double sign = 1.0;
+    if (v > 1.0) {
+        v = 1.0 / v;
+        sign = -1.0;
+    }
+    if (v < double(1e-6f))
+        return float(-120.0 * sign);
+    double offset = 0.0;
+    while (v < 0.1) {
+        offset -= 20.0;
+        v *= 10.0;
+    }
+    const double p = ((((((double(400.30606f) * v - double(1743.1406f)) * v + double(3180.6465f)) * v -
+                         double(3168.1616f)) * v + double(1888.0803f)) * v - double(702.77747f)) * v +
+                      double(177.33192f));
+    return float((v * p - double(32.27143f) + offset) * sign);
+}
+
+// A pseudo-random value of magnitude 6.8e-21 .. 1.4e-20 with random sign, added to recursive
+// states so that they never decay into denormal numbers.
+inline float DenormalNoise() {
+    using DecibelsDetail::gDenormalSeed;
+    const std::uint32_t seed = gDenormalSeed.load(std::memory_order_relaxed) * 1234567u + 890123u;
+    gDenormalSeed.store(seed, std::memory_order_relaxed);
+    const std::uint32_t bits = (seed & 0x9E7F0000u) | 0x1E000000u;
+    return std::bit_cast<float>(bits);
+}
