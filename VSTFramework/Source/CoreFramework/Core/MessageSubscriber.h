@@ -46,6 +46,7 @@ public:
             throw;
         }
         server->SetSubscriptionUserData(entry.subscription, reinterpret_cast<MsgWord>(&entry));
+        server->SetSubscriptionReleaseHook(entry.subscription, &Release);
     }
 
     // An unknown subRef is ignored.
@@ -98,9 +99,20 @@ private:
         // The server frees the subscription of a dying class itself; read the handler first.
         const Handler handler = entry ? entry->handler : nullptr;
         if (code == kMsgClassDestroyed)
-            self->mEntries.erase(subRef);
+            self->Forget(subscription, subRef);
         if (owner && handler)
             (owner->*handler)(code);
+    }
+
+    // Also reached when the class dies while this subscription or its class is suspended.
+    static void Release(MsgSubscriptionId subscription, MsgWord target, MsgSubRef subRef) {
+        reinterpret_cast<MessageSubscriber*>(target)->Forget(subscription, subRef);
+    }
+
+    void Forget(MsgSubscriptionId subscription, MsgSubRef subRef) {
+        const auto found = mEntries.find(subRef);
+        if (found != mEntries.end() && found->second.subscription == subscription)
+            mEntries.erase(found);
     }
 
     std::map<MsgSubRef, Entry> mEntries;

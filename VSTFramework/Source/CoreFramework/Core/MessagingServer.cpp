@@ -60,7 +60,11 @@ void MessagingServer::DestroyMsgClass(MsgClassId msgClass) {
         // Unlinked first, so a handler that throws or unsubscribes leaves nothing half linked.
         struct Free {
             MsgSubscription* sub;
-            ~Free() { delete sub; }
+            ~Free() {
+                if (sub->release)
+                    sub->release(sub, sub->target, sub->subRef);
+                delete sub;
+            }
         } free{sub};
         if (active)
             sub->callback(sub, sub->target, sub->subRef, msgClass, kMsgClassDestroyed, 0, 0);

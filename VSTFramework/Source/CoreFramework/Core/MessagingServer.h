@@ -21,6 +21,9 @@ using MsgSubscriptionId = MsgSubscription*;
 
 using MsgCallback = void (*)(MsgSubscriptionId subscription, MsgWord target, MsgSubRef subRef,
                              MsgClassId msgClass, MsgCode code, MsgWord a, MsgWord b);
+// Told, suspended or not, that the server frees a subscription because its class is destroyed,
+// so that the subscriber forgets its handle.
+using MsgReleaseHook = void (*)(MsgSubscriptionId subscription, MsgWord target, MsgSubRef subRef);
 
 // The class is being destroyed (a = b = 0).
 constexpr MsgCode kMsgClassDestroyed = 0xFFFF8000u;
@@ -39,6 +42,7 @@ struct MsgSubscription {
     MsgWord target;
     MsgWord userData;
     MsgSubRef subRef;
+    MsgReleaseHook release;
 };
 
 struct MsgClassRecord {
@@ -84,6 +88,7 @@ public:
 
     void SetSubscriptionUserData(MsgSubscriptionId subscription, MsgWord data) { subscription->userData = data; }
     MsgWord GetSubscriptionUserData(MsgSubscriptionId subscription) const { return subscription->userData; }
+    void SetSubscriptionReleaseHook(MsgSubscriptionId subscription, MsgReleaseHook hook) { subscription->release = hook; }
 
     // Nesting: each true needs a false; extra falses are ignored.
     void SuspendMsgClass(MsgClassId msgClass, bool suspend);

@@ -4,6 +4,17 @@
 
 std::uint32_t GetTicks() { return static_cast<std::uint32_t>(GetTickCount()) / 17u; }
 
+namespace {
+
+// Ticks from `since` to `now`. The millisecond counter wraps after 2^32 ms, so the tick count
+// wraps from 0xFFFFFFFF / 17 to 0; a later tick below an earlier one is read across that wrap.
+std::uint32_t TicksBetween(std::uint32_t since, std::uint32_t now) {
+    constexpr std::uint32_t kTicksPerWrap = 0xFFFFFFFFu / 17u + 1u;
+    return now >= since ? now - since : now + (kTicksPerWrap - since);
+}
+
+} // namespace
+
 TimerManager::~TimerManager() {
     // Owners remove their timers first; whatever is left is only memory.
     while (TimerRecord* timer = mHead) {
@@ -54,9 +65,7 @@ void TimerManager::Tick() {
         return;
     mInTick = true;
     for (TimerRecord* timer = mHead; timer;) {
-        // Due when now >= last fire + interval, compared as signed so that the counter's wrap
-        // after 49.7 days delays a timer by one period at most instead of silencing it.
-        const bool due = static_cast<std::int32_t>(now - (timer->lastFireTick + timer->interval)) >= 0;
+        const bool due = TicksBetween(timer->lastFireTick, now) >= timer->interval;
         if (!timer->paused && !(timer->flags & 1u) && due) {
             bool fire = false;
             if (timer->mode == kTimerPeriodic) {
@@ -68,7 +77,7 @@ void TimerManager::Tick() {
             }
             if (fire) {
                 try {
-                    timer->callback(timer, timer->word1, timer->word2, now - timer->startTick);
+                    timer->callback(timer, timer->word1, timer->word2, TicksBetween(timer->startTick, now));
                 } catch (...) {
                 }
                 timer->lastFireTick = now;
