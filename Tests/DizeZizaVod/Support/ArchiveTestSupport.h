@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -22,6 +24,29 @@ inline std::string WriteText(const std::function<void(Serialization::XMLArchive&
     archive.EndWrite();
     return out.str();
 }
+
+// A root element around `body`.
+inline std::string Doc(const std::string& body) {
+    return "<obj_archive type=\"T\">\n" + body + "</obj_archive>\n";
+}
+
+// A reading archive over a copy of `text` in a block of exactly its size (no NUL after it), so
+// that the sanitizers catch any read past the end.
+class TextReader {
+public:
+    explicit TextReader(const std::string& text, bool beginRead = true)
+        : mBuffer(new char[text.size()]), archive((std::memcpy(mBuffer.get(), text.data(), text.size()), mBuffer.get()),
+                                                  text.size()) {
+        if (beginRead)
+            archive.BeginRead();
+    }
+
+private:
+    std::unique_ptr<char[]> mBuffer;
+
+public:
+    Serialization::XMLArchive archive;
+};
 
 enum class Kind { Oru, Parse };
 
