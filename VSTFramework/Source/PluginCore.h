@@ -1,12 +1,187 @@
 #pragma once
-// One host-independent plug-in instance. (The instance operations follow.)
-#include "VSTFramework/Source/AppFrameExceptions.h"
+// One host-independent plug-in instance. A binding creates it through the meta class, drives it
+// through PluginCoreInterface and reaches back through PluginPlatform; the product derives from
+// it and supplies the audio, the parameter values, the editor and its settings.
+//
+// Its parts: the configuration and the process wrapper (PluginCore.cpp), parameter traffic
+// between host, core and editor (PluginCoreParameters.cpp), programs, chunks and settings text
+// (PluginCorePrograms.cpp).
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
 
-class PluginCore {
+#include "VSTFramework/Source/AppFrameExceptions.h"
+#include "VSTFramework/Source/CoreFramework/Core/MessagePublisher.h"
+#include "VSTFramework/Source/PluginCoreInterface.h"
+#include "VSTFramework/Source/PluginPlatform.h"
+#include "VSTFramework/Source/PluginServices.h"
+
+class QRBPluginMetaClass;
+class QRBPluginSettingsMetaData;
+namespace Serialization {
+class Archive;
+}
+
+// Passed to the product with every block.
+enum BypassState : std::int32_t {
+    kBypassActive = 0,
+    kBypassBypassed = 1,
+    kBypassFirstBypassed = 3,
+    kBypassFirstActive = 4
+};
+
+// No parameter.
+constexpr std::uint32_t kNoParameterId = 0xFFFFFFFFu;
+
+class PluginCore : public PluginCoreInterface, public PluginServices, public MessagePublisher {
 public:
     // Settings that cannot be read.
     class InvalidSettingsData : public AppFrame::Exception {
     public:
         ~InvalidSettingsData() override = default;
     };
+
+    // While any is held, the core is changing the product itself: posts to the host are dropped.
+    class InternalChangeGuard {
+    public:
+        explicit InternalChangeGuard(PluginCore& core) : mCore(core) { mCore.RaiseInternalChange(); }
+        ~InternalChangeGuard() { mCore.LowerInternalChange(); }
+        InternalChangeGuard(const InternalChangeGuard&) = delete;
+        InternalChangeGuard& operator=(const InternalChangeGuard&) = delete;
+
+    private:
+        PluginCore& mCore;
+    };
+
+    // Message classes and codes this core sends.
+    static constexpr MsgClassRef kConfigurationClass = 'cfg ';
+    static constexpr MsgCode kSampleRateChanged = 'srte';
+    static constexpr MsgCode kBlockSizeChanged = 'blok';
+    static constexpr MsgClassRef kClipClass = 'clip';
+    static constexpr MsgCode kClearClipIndicators = 'clcl';
+
+    static constexpr float kDefaultSampleRate = 44100.0f;
+    static constexpr int kDefaultBlockSize = 1024;
+    // Never a parameter value: marks caches as empty.
+    static constexpr float kNoValue = 3.4028235e38f;
+
+    PluginCore(PluginPlatform* platform, const ChannelConfiguration& configuration);
+    ~PluginCore() override;
+
+    // Raises value to minimum (NaN too), then lowers it to maximum.
+    static float ClampValue(float value, float minimum, float maximum) {
+        if (!(value >= minimum))
+            value = minimum;
+        if (value > maximum)
+            value = maximum;
+        return value;
+    }
+
+    // PluginCoreInterface
+    const std::string& GetHostName() override;
+    void Open() override;
+    void Close() override;
+    void SetProgramName(const char* name) override;
+    const std::string& GetProgramName(int index) override;
+    const std::string& GetCurrentProgramName() override;
+    int GetCurrentProgram() override;
+    void SetCurrentProgram(int index) override;
+    int GetCurrentProgramIndex() override;
+    int GetChunk(void** data, bool isProgram) override;
+    void SetChunk(const char* data, int size, bool isProgram) override;
+    void BeginParameterBatch() override;
+    void ProcessHostBlock(float** in, float** out, int frames, bool accumulate, int bypass) override;
+    void SetSideChainInput(float* buffer) override;
+    float* GetSideChainInput() override;
+    void SetLatency(int samples) override;
+    void SetLatencyAndNotifyHost(int samples) override;
+    float GetSampleRate() override;
+    int GetBlockSize() override;
+    const ChannelConfiguration& GetChannelConfiguration() override;
+    void SetSampleRate(float rate) override;
+    void SetBlockSize(int frames) override;
+    bool IsEditorOpen() override;
+    PluginUIRoot* GetEditor() override;
+    void SetParameterValue(const ParameterRecord* record, float value) override;
+    void SetParameterValueByIndex(int index, float value) override;
+    float GetParameterValueByIndex(int index) override;
+    float GetMeterValue(std::uint32_t meterId) override;
+    void ResetMeters() override;
+
+    // Product or editor to host: clamped, dropped while an internal change runs, and unless
+    // forced dropped when equal to the value last sent.
+    virtual void PostParameterToHost(std::uint32_t id, float value, bool force);
+    virtual void SaveSettingsXML(std::ostream& out);
+    virtual void LoadSettingsXML(const std::string& text);
+
+    // Editor root and product.
+    void SetEditor(PluginUIRoot* editor) { mEditor = editor; }
+    void ClearPlatformClipIndicators();
+    // Shows the host values that arrived since the last pass in the editor, each once.
+    void SyncParametersToEditor();
+    void ResizeAccumulateBuffers();
+    void ResetParameterCaches();
+    bool IsInternalChange() const { return mInternalChangeCount.load(std::memory_order_relaxed) > 0; }
+    QRBPluginMetaClass* GetPluginMetaClass() const { return mMetaClass; }
+    PluginPlatform* GetPlatform() const { return mPlatform; }
+
+    // Settings text and programs.
+    void CaptureSettingsText(std::string& out);
+    void ApplySettingsText(const std::string& text);
+    void LoadProgramsText(const char* bankText);
+    std::string MakeBankHeader();
+    void ReportSettingsErrorOnce(const char* title, const char* text, int severity);
+
+    // The product's part.
+    virtual bool ApplyParameterValue(const ParameterRecord* record, float value) = 0;
+    virtual void SyncControlsFromParameter(const ParameterRecord* record, float value) = 0;
+    virtual void OnSampleRateChanging(float newRate);
+    virtual void OnSampleRateChange(float newRate);
+    virtual void OnSampleRateChanged();
+    virtual void OnBlockSizeChange(int newSize);
+    virtual void OnBlockSizeChanged();
+    virtual void ProcessAudio(float** in, float** out, int frames, BypassState state) = 0;
+    virtual void SaveSettings(Serialization::Archive& archive);
+    virtual void LoadSettings(Serialization::Archive& archive, const QRBPluginSettingsMetaData& metaData);
+
+protected:
+    // Programs, chunks and settings text.
+    std::vector<std::string> mProgramNames;
+    std::vector<std::string> mProgramTexts;
+    std::int32_t mCurrentProgram = 0;
+    std::string mDefaultSettingsText;
+    bool mSettingsErrorReported = false;
+    char* mChunkBuffer = nullptr; // new char[], freed with delete[]
+
+private:
+    void RaiseInternalChange();
+    void LowerInternalChange();
+    BypassState NextBypassState(bool bypassed);
+    void ProcessPiece(float** in, float** out, int offset, int frames, bool accumulate, BypassState state);
+
+    PluginPlatform* mPlatform;
+    ChannelConfiguration mConfiguration;
+    QRBPluginMetaClass* mMetaClass = nullptr;
+    std::int32_t mBlockSize = kDefaultBlockSize;
+    float mSampleRate = kDefaultSampleRate;
+    PluginUIRoot* mEditor = nullptr;
+    float* mSideChainInput = nullptr;
+    BypassState mBypassState = kBypassActive;
+    std::vector<std::vector<float>> mAccumulateBuffers;
+    // Channel pointers of a piece of an overlong host block (sized once, at construction).
+    std::vector<float*> mPieceIn;
+    std::vector<float*> mPieceOut;
+
+    // Parameter traffic. Host values may arrive on another thread than the editor's pass.
+    std::atomic<std::int32_t> mArrivedCount{0};
+    std::int32_t mSyncedCount = 0;
+    std::vector<float> mLastPushed;
+    std::vector<std::atomic<float>> mLatestHostValue;
+    std::vector<float> mSentValue;
+    std::atomic<std::int32_t> mInternalChangeCount{0};
+    std::atomic<std::uint32_t> mPostingId{kNoParameterId};
 };
+
+using InternalChangeGuard = PluginCore::InternalChangeGuard;

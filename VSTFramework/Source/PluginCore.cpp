@@ -1,0 +1,193 @@
+#include "VSTFramework/Source/PluginCore.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "VSTFramework/Source/MetaClassHolder.h"
+
+PluginCore::PluginCore(PluginPlatform* platform, const ChannelConfiguration& configuration)
+    : PluginServices(), MessagePublisher(this), mPlatform(platform), mConfiguration(configuration) {
+    // The use is taken last among the steps that can fail, so that a failing construction
+    // gives it back (the destructor does not run then).
+    struct Use {
+        QRBPluginMetaClass* metaClass = AcquireMetaClass();
+        bool kept = false;
+        ~Use() {
+            if (!kept)
+                ReleaseMetaClass();
+        }
+    } use;
+    mMetaClass = use.metaClass;
+
+    const int programs = mMetaClass->GetNumPrograms() > 0 ? mMetaClass->GetNumPrograms() : 0;
+    mProgramNames.resize(static_cast<std::size_t>(programs));
+    mProgramTexts.resize(static_cast<std::size_t>(programs));
+    for (int i = 0; i < programs; ++i)
+        mProgramNames[static_cast<std::size_t>(i)] =
+            programs == 1 ? std::string(mMetaClass->GetSignature()) : "User Config " + std::to_string(i + 1);
+
+    mPieceIn.assign(static_cast<std::size_t>(configuration.inputs > 0 ? configuration.inputs : 0), nullptr);
+    mPieceOut.assign(static_cast<std::size_t>(configuration.outputs > 0 ? configuration.outputs : 0), nullptr);
+
+    Publish(kConfigurationClass);
+    Publish(kClipClass);
+    try {
+        LoadProgramsText(mMetaClass->GetFactoryProgramsText());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // A factory bank that cannot be read has been reported; the instance starts without it.
+    }
+    ResetParameterCaches();
+    ResizeAccumulateBuffers();
+    use.kept = true;
+}
+
+PluginCore::~PluginCore() {
+    // Subscribers hear that the classes go while the core is still whole.
+    try {
+        UnpublishAll();
+    } catch (...) {
+    }
+    delete[] mChunkBuffer;
+    mChunkBuffer = nullptr;
+    ReleaseMetaClass();
+    mMetaClass = nullptr;
+}
+
+const std::string& PluginCore::GetHostName() { return mPlatform->GetHostName(); }
+
+void PluginCore::Open() {}
+
+void PluginCore::Close() {}
+
+void PluginCore::BeginParameterBatch() {}
+
+void PluginCore::SetSideChainInput(float* buffer) { mSideChainInput = buffer; }
+
+float* PluginCore::GetSideChainInput() { return mSideChainInput; }
+
+void PluginCore::SetLatency(int samples) { mPlatform->SetLatency(samples); }
+
+void PluginCore::SetLatencyAndNotifyHost(int samples) { mPlatform->SetLatencyAndNotifyHost(samples); }
+
+float PluginCore::GetSampleRate() { return mSampleRate; }
+
+int PluginCore::GetBlockSize() { return mBlockSize; }
+
+const ChannelConfiguration& PluginCore::GetChannelConfiguration() { return mConfiguration; }
+
+bool PluginCore::IsEditorOpen() { return mPlatform && mPlatform->IsEditorOpen(); }
+
+PluginUIRoot* PluginCore::GetEditor() { return mEditor; }
+
+float PluginCore::GetMeterValue(std::uint32_t) { return 0.0f; }
+
+void PluginCore::ResetMeters() { Send(kClipClass, kClearClipIndicators, 0, 0); }
+
+void PluginCore::ClearPlatformClipIndicators() { mPlatform->ClearClipIndicators(); }
+
+void PluginCore::OnSampleRateChanging(float) {}
+void PluginCore::OnSampleRateChange(float) {}
+void PluginCore::OnSampleRateChanged() {}
+void PluginCore::OnBlockSizeChange(int) {}
+void PluginCore::OnBlockSizeChanged() {}
+void PluginCore::SaveSettings(Serialization::Archive&) {}
+void PluginCore::LoadSettings(Serialization::Archive&, const QRBPluginSettingsMetaData&) {}
+
+void PluginCore::RaiseInternalChange() { mInternalChangeCount.fetch_add(1, std::memory_order_relaxed); }
+
+void PluginCore::LowerInternalChange() {
+    std::int32_t count = mInternalChangeCount.load(std::memory_order_relaxed);
+    while (count > 0 && !mInternalChangeCount.compare_exchange_weak(count, count - 1, std::memory_order_relaxed)) {
+    }
+}
+
+void PluginCore::SetSampleRate(float rate) {
+    // A rate that is no rate would poison every coefficient; the last good one stays.
+    if (!std::isfinite(rate) || rate <= 0.0f)
+        return;
+    InternalChangeGuard guard(*this);
+    OnSampleRateChanging(rate);
+    mSampleRate = rate;
+    OnSampleRateChange(rate);
+    Send(kConfigurationClass, kSampleRateChanged, 0, 0);
+    OnSampleRateChanged();
+}
+
+void PluginCore::SetBlockSize(int frames) {
+    if (frames <= 0)
+        return;
+    InternalChangeGuard guard(*this);
+    mBlockSize = frames;
+    OnBlockSizeChange(frames);
+    Send(kConfigurationClass, kBlockSizeChanged, 0, 0);
+    OnBlockSizeChanged();
+    ResizeAccumulateBuffers();
+}
+
+void PluginCore::ResizeAccumulateBuffers() {
+    mAccumulateBuffers.resize(static_cast<std::size_t>(mConfiguration.outputs > 0 ? mConfiguration.outputs : 0));
+    for (std::vector<float>& buffer : mAccumulateBuffers)
+        buffer.assign(static_cast<std::size_t>(mBlockSize), 0.0f);
+}
+
+BypassState PluginCore::NextBypassState(bool bypassed) {
+    switch (mBypassState) {
+    case kBypassFirstBypassed:
+    case kBypassBypassed:
+        return bypassed ? kBypassBypassed : kBypassFirstActive;
+    default:
+        return bypassed ? kBypassFirstBypassed : kBypassActive;
+    }
+}
+
+void PluginCore::ProcessHostBlock(float** in, float** out, int frames, bool accumulate, int bypass) {
+    if (frames < 0)
+        frames = 0;
+    BypassState state = NextBypassState(bypass != 0);
+    mBypassState = state;
+    if (frames <= mBlockSize || mBlockSize <= 0) {
+        ProcessPiece(in, out, 0, frames, accumulate, state);
+        return;
+    }
+    // A host block longer than announced goes through in announced pieces; only the first
+    // piece carries a transition.
+    for (int offset = 0; offset < frames; offset += mBlockSize) {
+        const int piece = frames - offset < mBlockSize ? frames - offset : mBlockSize;
+        ProcessPiece(in, out, offset, piece, accumulate, state);
+        if (state == kBypassFirstBypassed)
+            state = kBypassBypassed;
+        else if (state == kBypassFirstActive)
+            state = kBypassActive;
+    }
+}
+
+void PluginCore::ProcessPiece(float** in, float** out, int offset, int frames, bool accumulate, BypassState state) {
+    const std::size_t outputs = mAccumulateBuffers.size();
+    if (offset > 0) {
+        for (std::size_t c = 0; c < mPieceIn.size(); ++c)
+            mPieceIn[c] = in && in[c] ? in[c] + offset : nullptr;
+        for (std::size_t c = 0; c < mPieceOut.size(); ++c)
+            mPieceOut[c] = out && out[c] ? out[c] + offset : nullptr;
+        in = in ? mPieceIn.data() : nullptr;
+        out = out ? mPieceOut.data() : nullptr;
+    }
+    const bool adding = accumulate && out;
+    if (adding)
+        for (std::size_t c = 0; c < outputs; ++c)
+            if (out[c])
+                std::memcpy(mAccumulateBuffers[c].data(), out[c], sizeof(float) * static_cast<std::size_t>(frames));
+    ProcessAudio(in, out, frames, state);
+    if (adding) {
+        for (std::size_t c = 0; c < outputs; ++c) {
+            if (!out[c])
+                continue;
+            const float* previous = mAccumulateBuffers[c].data();
+            float* channel = out[c];
+            for (int i = 0; i < frames; ++i)
+                channel[i] = previous[i] + channel[i];
+        }
+    }
+}
