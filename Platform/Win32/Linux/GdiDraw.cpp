@@ -111,11 +111,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
     }
     if (BrushFills(*d))
         GdiFillBox(*d, RECT{a.left + 1, a.top + 1, a.right - 1, a.bottom - 1}, GdiPixelFromColor(d->brush->colour));
-    std::uint32_t pen = GdiPixelFromColor(d->pen->colour);
-    GdiFillBox(*d, RECT{a.left, a.top, a.right, a.top + 1}, pen);
-    GdiFillBox(*d, RECT{a.left, a.bottom - 1, a.right, a.bottom}, pen);
-    GdiFillBox(*d, RECT{a.left, a.top, a.left + 1, a.bottom}, pen);
-    GdiFillBox(*d, RECT{a.right - 1, a.top, a.right, a.bottom}, pen);
+    GdiFrameBox(*d, a, GdiPixelFromColor(d->pen->colour));
     return TRUE;
 }
 
@@ -166,10 +162,6 @@ int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
     const RECT& r = *rect;
     if (b->hollow || r.left >= r.right || r.top >= r.bottom)
         return 1;
-    std::uint32_t pixel = GdiPixelFromColor(b->colour);
-    GdiFillBox(*d, RECT{r.left, r.top, r.right, r.top + 1}, pixel);
-    GdiFillBox(*d, RECT{r.left, r.bottom - 1, r.right, r.bottom}, pixel);
-    GdiFillBox(*d, RECT{r.left, r.top, r.left + 1, r.bottom}, pixel);
-    GdiFillBox(*d, RECT{r.right - 1, r.top, r.right, r.bottom}, pixel);
+    GdiFrameBox(*d, r, GdiPixelFromColor(b->colour));
     return 1;
 }

@@ -30,6 +30,13 @@ void GdiFillBox(GdiDC& dc, RECT box, std::uint32_t pixel) {
     }
 }
 
+void GdiFrameBox(GdiDC& dc, RECT box, std::uint32_t pixel) {
+    GdiFillBox(dc, RECT{box.left, box.top, box.right, box.top + 1}, pixel);
+    GdiFillBox(dc, RECT{box.left, box.bottom - 1, box.right, box.bottom}, pixel);
+    GdiFillBox(dc, RECT{box.left, box.top + 1, box.left + 1, box.bottom - 1}, pixel);
+    GdiFillBox(dc, RECT{box.right - 1, box.top + 1, box.right, box.bottom - 1}, pixel);
+}
+
 bool GdiIsVisible(GdiDC& dc, int x, int y) {
     if (!dc.surface)
         return false;

@@ -7,6 +7,8 @@
 // Pixels x0 <= x < x1 of row y.
 void GdiFillSpan(GdiDC& dc, int y, int x0, int x1, std::uint32_t pixel);
 void GdiFillBox(GdiDC& dc, RECT box, std::uint32_t pixel);
+// The one-pixel border just inside the box.
+void GdiFrameBox(GdiDC& dc, RECT box, std::uint32_t pixel);
 void GdiPlot(GdiDC& dc, int x, int y, std::uint32_t pixel);
 // pixel blended over the destination with coverage 0 (none) to 255 (full).
 void GdiBlend(GdiDC& dc, int x, int y, std::uint32_t pixel, unsigned coverage);
