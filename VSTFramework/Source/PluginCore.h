@@ -179,7 +179,7 @@ private:
     std::int32_t mSyncedCount = 0;
     std::vector<float> mLastPushed;
     std::vector<std::atomic<float>> mLatestHostValue;
-    std::vector<float> mSentValue;
+    std::vector<std::atomic<float>> mSentValue;
     std::atomic<std::int32_t> mInternalChangeCount{0};
     std::atomic<std::uint32_t> mPostingId{kNoParameterId};
 };

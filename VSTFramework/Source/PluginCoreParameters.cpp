@@ -14,7 +14,9 @@ void PluginCore::ResetParameterCaches() {
     mLatestHostValue = std::vector<std::atomic<float>>(count);
     for (std::atomic<float>& value : mLatestHostValue)
         value.store(kNoValue, std::memory_order_relaxed);
-    mSentValue.assign(count, kNoValue);
+    mSentValue = std::vector<std::atomic<float>>(count);
+    for (std::atomic<float>& value : mSentValue)
+        value.store(kNoValue, std::memory_order_relaxed);
 }
 
 void PluginCore::SetParameterValue(const ParameterRecord* record, float value) {
@@ -35,7 +37,7 @@ void PluginCore::SetParameterValue(const ParameterRecord* record, float value) {
     }
     // The next post of this parameter reaches the host even when it equals the last one sent.
     if (known)
-        mSentValue[index] = kNoValue;
+        mSentValue[index].store(kNoValue, std::memory_order_relaxed);
 }
 
 void PluginCore::SetParameterValueByIndex(int index, float value) {
@@ -66,9 +68,9 @@ void PluginCore::PostParameterToHost(std::uint32_t id, float value, bool force) 
     const std::size_t index = static_cast<std::size_t>(record->mIndex);
     if (index >= mSentValue.size())
         return;
-    if (!force && value == mSentValue[index])
+    if (!force && value == mSentValue[index].load(std::memory_order_relaxed))
         return;
-    mSentValue[index] = value;
+    mSentValue[index].store(value, std::memory_order_relaxed);
     mPlatform->SendParameterToHost(record->mIndex, value);
 }
 
