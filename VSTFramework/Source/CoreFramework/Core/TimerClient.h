@@ -83,13 +83,18 @@ private:
     }
 
     static void Dispatch(TimerId timer, TimerWord timerId, TimerWord client, std::uint32_t) {
-        auto* self = reinterpret_cast<TimerClient*>(client);
-        if (!self->mOwner)
+        reinterpret_cast<TimerClient*>(client)->Fire(timer, static_cast<std::int32_t>(timerId));
+    }
+
+    void Fire(TimerId timer, std::int32_t timerId) {
+        T* const owner = mOwner;
+        if (!owner)
             return;
-        const Entry* entry = reinterpret_cast<const Entry*>(self->GetTimerManager()->GetTimerUserData(timer));
-        self->mCurrentTimerId = static_cast<std::int32_t>(timerId);
-        if (entry && entry->handler)
-            (self->mOwner->*(entry->handler))();
+        const Entry* entry = reinterpret_cast<const Entry*>(GetTimerManager()->GetTimerUserData(timer));
+        mCurrentTimerId = timerId;
+        const Handler handler = entry ? entry->handler : nullptr;
+        if (handler)
+            (owner->*handler)();
     }
 
     T* const mOwner;
