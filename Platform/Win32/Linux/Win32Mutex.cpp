@@ -5,15 +5,15 @@
 #include <mutex>
 #include <new>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "Platform/Win32/Linux/Win32Kernel.h"
+#include "Platform/Win32/Linux/Win32KernelObject.h"
 
 namespace {
 
-struct MutexObject {
-    std::atomic<int> references{1}; // the handle, plus one while a thread owns it
+class MutexObject : public Win32KernelObject {
+public:
     std::mutex lock;
     std::condition_variable released;
     std::thread::id owner;
@@ -21,25 +21,16 @@ struct MutexObject {
     bool abandoned = false;
 };
 
-void Unreference(MutexObject* object) {
-    if (object->references.fetch_sub(1) == 1)
-        delete object;
-}
-
-// Live handles, so that a stale or foreign handle fails instead of being read.
-std::mutex gHandlesLock;
-std::unordered_set<MutexObject*>& Handles() {
-    static auto* handles = new std::unordered_set<MutexObject*>;
-    return *handles;
-}
-
+// A live mutex handle with one more reference, or null (with the error set).
 MutexObject* Reference(HANDLE handle) {
-    std::lock_guard<std::mutex> guard(gHandlesLock);
-    auto* object = static_cast<MutexObject*>(handle);
-    if (!handle || !Handles().count(object))
-        return nullptr;
-    ++object->references;
-    return object;
+    Win32KernelObject* object = Win32KernelObject::Reference(handle);
+    auto* mutex = dynamic_cast<MutexObject*>(object);
+    if (!mutex) {
+        if (object)
+            object->Unreference();
+        SetLastError(ERROR_INVALID_HANDLE);
+    }
+    return mutex;
 }
 
 // The mutexes this thread owns; at thread end they are abandoned to their next waiter.
@@ -54,7 +45,7 @@ struct OwnedMutexes {
                 object->abandoned = true;
             }
             object->released.notify_one();
-            Unreference(object);
+            object->Unreference();
         }
     }
 };
@@ -65,7 +56,7 @@ DWORD Acquire(MutexObject* object) {
     const std::thread::id self = std::this_thread::get_id();
     if (object->recursion == 0) {
         object->owner = self;
-        ++object->references;
+        object->AddReference();
         tOwned.owned.push_back(object);
     }
     ++object->recursion;
@@ -84,28 +75,21 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    try {
-        std::lock_guard<std::mutex> guard(gHandlesLock);
-        Handles().insert(object);
-    } catch (...) {
-        delete object;
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    HANDLE handle = Win32KernelObject::Register(object);
+    if (!handle)
         return nullptr;
-    }
     if (initialOwner) {
         std::lock_guard<std::mutex> guard(object->lock);
         Acquire(object);
     }
     SetLastError(ERROR_SUCCESS);
-    return object;
+    return handle;
 }
 
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     MutexObject* object = Reference(handle);
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!object)
         return WAIT_FAILED;
-    }
     DWORD result = WAIT_TIMEOUT;
     {
         std::unique_lock<std::mutex> guard(object->lock);
@@ -121,16 +105,14 @@ DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         if (got)
             result = Acquire(object);
     }
-    Unreference(object);
+    object->Unreference();
     return result;
 }
 
 BOOL WINAPI ReleaseMutex(HANDLE handle) {
     MutexObject* object = Reference(handle);
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!object)
         return FALSE;
-    }
     bool freed = false;
     bool ok = false;
     {
@@ -152,23 +134,10 @@ BOOL WINAPI ReleaseMutex(HANDLE handle) {
     }
     if (freed) {
         object->released.notify_one();
-        Unreference(object); // the owner's reference
+        object->Unreference(); // the owner's reference
     }
-    Unreference(object);
+    object->Unreference();
     if (!ok)
         SetLastError(ERROR_NOT_OWNER);
     return ok ? TRUE : FALSE;
-}
-
-BOOL WINAPI CloseHandle(HANDLE handle) {
-    MutexObject* object = static_cast<MutexObject*>(handle);
-    {
-        std::lock_guard<std::mutex> guard(gHandlesLock);
-        if (!handle || !Handles().erase(object)) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        }
-    }
-    Unreference(object);
-    return TRUE;
 }
