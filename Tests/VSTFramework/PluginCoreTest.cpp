@@ -216,3 +216,19 @@ TEST_F(MonoCoreTest, MonoInstanceAccumulatesItsOneChannel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PluginCoreWithoutPlatformTest, ProductUnderTestRunsWithoutAHost) {
+    TestCore core(nullptr, {2, 2});
+    EXPECT_EQ(core.GetHostName(), "");
+    EXPECT_FALSE(core.IsEditorOpen());
+    core.SetLatency(10);
+    core.SetLatencyAndNotifyHost(10);
+    core.ClearPlatformClipIndicators();
+    core.PostParameterToHost('inGn', 1.0f, true);
+    core.SetParameterValue(core.GetPluginMetaClass()->GetParameterById('inGn'), 2.0f);
+    EXPECT_EQ(core.applied.size(), 1u);
+}
+
+} // namespace

@@ -56,7 +56,11 @@ PluginCore::~PluginCore() {
     mMetaClass = nullptr;
 }
 
-const std::string& PluginCore::GetHostName() { return mPlatform->GetHostName(); }
+// A core without a platform (a product under test) answers as a host that is not there.
+const std::string& PluginCore::GetHostName() {
+    static const std::string kNoHost;
+    return mPlatform ? mPlatform->GetHostName() : kNoHost;
+}
 
 void PluginCore::Open() {}
 
@@ -68,9 +72,15 @@ void PluginCore::SetSideChainInput(float* buffer) { mSideChainInput = buffer; }
 
 float* PluginCore::GetSideChainInput() { return mSideChainInput; }
 
-void PluginCore::SetLatency(int samples) { mPlatform->SetLatency(samples); }
+void PluginCore::SetLatency(int samples) {
+    if (mPlatform)
+        mPlatform->SetLatency(samples);
+}
 
-void PluginCore::SetLatencyAndNotifyHost(int samples) { mPlatform->SetLatencyAndNotifyHost(samples); }
+void PluginCore::SetLatencyAndNotifyHost(int samples) {
+    if (mPlatform)
+        mPlatform->SetLatencyAndNotifyHost(samples);
+}
 
 float PluginCore::GetSampleRate() { return mSampleRate; }
 
@@ -86,7 +96,10 @@ float PluginCore::GetMeterValue(std::uint32_t) { return 0.0f; }
 
 void PluginCore::ResetMeters() { Send(kClipClass, kClearClipIndicators, 0, 0); }
 
-void PluginCore::ClearPlatformClipIndicators() { mPlatform->ClearClipIndicators(); }
+void PluginCore::ClearPlatformClipIndicators() {
+    if (mPlatform)
+        mPlatform->ClearClipIndicators();
+}
 
 void PluginCore::OnSampleRateChanging(float) {}
 void PluginCore::OnSampleRateChange(float) {}

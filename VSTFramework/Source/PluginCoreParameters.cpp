@@ -71,7 +71,8 @@ void PluginCore::PostParameterToHost(std::uint32_t id, float value, bool force) 
     if (!force && value == mSentValue[index].load(std::memory_order_relaxed))
         return;
     mSentValue[index].store(value, std::memory_order_relaxed);
-    mPlatform->SendParameterToHost(record->mIndex, value);
+    if (mPlatform)
+        mPlatform->SendParameterToHost(record->mIndex, value);
 }
 
 void PluginCore::SyncParametersToEditor() {
