@@ -3,7 +3,9 @@
 # thrumvane_library(NAME DIR [DEPS ...])
 #   A static library of every .cpp/.c below DIR (re-globbed at build time), with the tree's
 #   root on the include path. Sources below a folder named "Allocation" are left out: the
-#   global allocation operators are linked into each final binary on their own.
+#   global allocation operators are linked into each final binary on their own. So are those
+#   below "ModuleEntry": a module's exported entries (one of them named main) must never sit in
+#   an archive from which an executable could take its main.
 #
 # thrumvane_tests(DIR LIBS ...)
 #   One GoogleTest executable per *Test.cpp below DIR. Files named *ThreadsTest.cpp also get
@@ -14,7 +16,7 @@ include(GoogleTest)
 function(thrumvane_library name dir)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
-    list(FILTER srcs EXCLUDE REGEX "/Allocation/")
+    list(FILTER srcs EXCLUDE REGEX "/(Allocation|ModuleEntry)/")
     if(NOT srcs)
         set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
     endif()
@@ -54,4 +56,27 @@ function(thrumvane_benchmark name)
     add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:thrumvane_alloc>)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# thrumvane_vst_module(NAME SOURCES ... LIBS ... [OUTPUT_NAME name])
+#   A VST 2 module (NAME.so, no "lib" prefix) from SOURCES and LIBS, with the module's own
+#   allocation operators. Its sources define createEffectInstance (Platform/VstSdk/
+#   VstPluginMain.h); the entries VSTPluginMain and main (Platform/VstSdk/ModuleEntry) are
+#   compiled into the module itself and are the only symbols it exports (cmake/vst-module.map).
+function(thrumvane_vst_module name)
+    cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${ARG_SOURCES}
+        "${CMAKE_SOURCE_DIR}/Platform/VstSdk/ModuleEntry/VstPluginMain.cpp"
+        $<TARGET_OBJECTS:thrumvane_alloc>)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_vstsdk)
+    target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+    set(map "${CMAKE_SOURCE_DIR}/cmake/vst-module.map")
+    target_link_options(${name} PRIVATE
+        # Everything but the entries stays local to the module.
+        "LINKER:--version-script=${map}"
+        "LINKER:--no-undefined")
+    set_target_properties(${name} PROPERTIES PREFIX "" LINK_DEPENDS "${map}")
+    if(ARG_OUTPUT_NAME)
+        set_target_properties(${name} PROPERTIES OUTPUT_NAME "${ARG_OUTPUT_NAME}")
+    endif()
 endfunction()
