@@ -2,6 +2,13 @@
 
 #include "VSTFramework/Source/AppFrameExceptions.h"
 
+// Each module defines the factory of its product. Binaries that hold no product (tools and tests
+// of the lower layers, which may still link pieces of the instance) get this stand-in, and
+// acquiring then fails.
+#if defined(__GNUC__)
+__attribute__((weak)) QRBPluginMetaClass* CreatePluginMetaClass() { return nullptr; }
+#endif
+
 namespace {
 QRBPluginMetaClass* gMetaClass = nullptr;
 int gUseCount = 0;
