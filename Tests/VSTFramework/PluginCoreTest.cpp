@@ -71,6 +71,8 @@ TEST_F(PluginCoreTest, NewCoreHasItsDefaultsAndNamesItsPrograms) {
     EXPECT_EQ(core->GetEditor(), nullptr);
     EXPECT_EQ(core->GetSideChainInput(), nullptr);
     EXPECT_FALSE(core->IsInternalChange());
+    EXPECT_NE(core->GetMessagingServer(), nullptr);
+    EXPECT_NE(core->GetTimerManager(), nullptr);
 }
 
 TEST_F(PluginCoreTest, BypassStatesMarkTheFirstBlockOfEachChange) {

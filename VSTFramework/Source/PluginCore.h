@@ -70,6 +70,10 @@ public:
     PluginCore(PluginPlatform* platform, const ChannelConfiguration& configuration);
     ~PluginCore() override;
 
+    // The core is both the services and a client of them; both answers are the same objects.
+    using MessagePublisher::GetMessagingServer;
+    using MessagePublisher::GetTimerManager;
+
     // Raises value to minimum (NaN too), then lowers it to maximum.
     static float ClampValue(float value, float minimum, float maximum) {
         if (!(value >= minimum))

@@ -1,5 +1,5 @@
 #pragma once
-// Subscribes member functions of an owner T (which derives from MessageSubscriber<T>) to
+// Subscribes member functions of an owner T (which derives publicly from MessageSubscriber<T>) to
 // message classes, each subscription named by the owner's own subRef. While a handler runs, the
 // message's words are in CurrentSubRef(), CurrentMsgClassId(), CurrentA() and CurrentB().
 #include <map>
