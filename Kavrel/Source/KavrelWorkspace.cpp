@@ -84,6 +84,7 @@ KavrelWorkspace::~KavrelWorkspace() {
         Unsubscribe(kSubAttackLink + zone);
         Unsubscribe(kSubReleaseLink + zone);
     }
+    ReleaseOwner();
     for (auto* controller : mKeyFilterTypeControllers)
         delete controller;
     for (auto* list : {&mZoneAttackLink, &mZoneReleaseLink, &mZoneRatioLock})
@@ -229,22 +230,27 @@ void KavrelWorkspace::SetKeyFilterShape(std::int32_t filter, float shape, bool n
         Announce(kMsgKeyFilterShape, filter);
 }
 
+void KavrelWorkspace::SetLinkedTime(std::vector<float>& times, const std::vector<BooleanController*>& links,
+                                    MsgCode code, std::int32_t zone, float value, bool notify) {
+    times[zone] = value;
+    if (notify)
+        Announce(code, zone);
+    if (!links[zone]->IsOn())
+        return;
+    for (std::int32_t j = 0; j < mNumZones; ++j) {
+        if (j == zone || !links[j]->IsOn())
+            continue;
+        times[j] = value;
+        if (notify)
+            Announce(code, j);
+    }
+}
+
 void KavrelWorkspace::SetZoneAttack(std::int32_t zone, float seconds, bool notify) {
     if (zone < 0 || zone >= mNumZones || std::isnan(seconds))
         return;
     const float value = Clamp(seconds, 0.00002f, 0.5f);
-    mZoneAttack[zone] = value;
-    if (notify)
-        Announce(kMsgAttack, zone);
-    if (mZoneAttackLink[zone]->IsOn()) {
-        for (std::int32_t j = 0; j < mNumZones; ++j) {
-            if (j == zone || !mZoneAttackLink[j]->IsOn())
-                continue;
-            mZoneAttack[j] = value;
-            if (notify)
-                Announce(kMsgAttack, j);
-        }
-    }
+    SetLinkedTime(mZoneAttack, mZoneAttackLink, kMsgAttack, zone, value, notify);
     // The top zone's attack follows the zone just below the top boundary.
     if (zone == mNumZones - 2) {
         mZoneAttack[mNumZones - 1] = value;
@@ -256,19 +262,7 @@ void KavrelWorkspace::SetZoneAttack(std::int32_t zone, float seconds, bool notif
 void KavrelWorkspace::SetZoneRelease(std::int32_t zone, float seconds, bool notify) {
     if (zone < 0 || zone >= mNumZones || std::isnan(seconds))
         return;
-    const float value = Clamp(seconds, 0.005f, 5.0f);
-    mZoneRelease[zone] = value;
-    if (notify)
-        Announce(kMsgRelease, zone);
-    if (!mZoneReleaseLink[zone]->IsOn())
-        return;
-    for (std::int32_t j = 0; j < mNumZones; ++j) {
-        if (j == zone || !mZoneReleaseLink[j]->IsOn())
-            continue;
-        mZoneRelease[j] = value;
-        if (notify)
-            Announce(kMsgRelease, j);
-    }
+    SetLinkedTime(mZoneRelease, mZoneReleaseLink, kMsgRelease, zone, Clamp(seconds, 0.005f, 5.0f), notify);
 }
 
 void KavrelWorkspace::SetUnityCurve() {
@@ -316,27 +310,22 @@ void KavrelWorkspace::OnControllerChanged(MsgCode code) {
         if (IsAutoOutGainOn())
             UpdateAutoMakeup(true);
     } else if (key >= kSubAttackLink && key < kSubAttackLink + mNumZones) {
-        // Joining a link takes the time of the first other linked zone below the top zone.
-        const std::int32_t zone = key - kSubAttackLink;
-        if (!mZoneAttackLink[zone]->IsOn())
-            return;
-        for (std::int32_t j = 0; j < mNumZones - 1; ++j) {
-            if (j != zone && mZoneAttackLink[j]->IsOn()) {
-                mZoneAttack[zone] = mZoneAttack[j];
-                Announce(kMsgAttack, zone);
-                return;
-            }
-        }
+        JoinLink(mZoneAttack, mZoneAttackLink, kMsgAttack, key - kSubAttackLink);
     } else if (key >= kSubReleaseLink && key < kSubReleaseLink + mNumZones) {
-        const std::int32_t zone = key - kSubReleaseLink;
-        if (!mZoneReleaseLink[zone]->IsOn())
+        JoinLink(mZoneRelease, mZoneReleaseLink, kMsgRelease, key - kSubReleaseLink);
+    }
+}
+
+void KavrelWorkspace::JoinLink(std::vector<float>& times, const std::vector<BooleanController*>& links, MsgCode code,
+                               std::int32_t zone) {
+    // A zone joining the link takes the time of the first other linked zone below the top zone.
+    if (!links[zone]->IsOn())
+        return;
+    for (std::int32_t j = 0; j < mNumZones - 1; ++j) {
+        if (j != zone && links[j]->IsOn()) {
+            times[zone] = times[j];
+            Announce(code, zone);
             return;
-        for (std::int32_t j = 0; j < mNumZones - 1; ++j) {
-            if (j != zone && mZoneReleaseLink[j]->IsOn()) {
-                mZoneRelease[zone] = mZoneRelease[j];
-                Announce(kMsgRelease, zone);
-                return;
-            }
         }
     }
 }

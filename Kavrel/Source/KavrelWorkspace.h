@@ -23,6 +23,7 @@
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
 
 class PlatformMutex;
+class PluginCore;
 
 class KavrelWorkspace : public MessagePublisher,
                         public MessageSubscriber<KavrelWorkspace>,
@@ -105,6 +106,10 @@ public:
     // services: the owning instance's; configuration and hasSideChainInput set the key input's
     // range (-1 = both inputs mixed, 0 .. inputs - 1 one input, inputs = the side chain).
     KavrelWorkspace(PluginServices* services, const ChannelConfiguration& configuration, bool hasSideChainInput);
+    // The product's form: services, channel configuration and sample rate come from the owning
+    // instance (followed through its 'cfg ' announcements), the side chain from the module's
+    // meta class, of which the workspace holds a use for its life.
+    explicit KavrelWorkspace(PluginCore* plugin);
     ~KavrelWorkspace() override;
 
     KavrelWorkspace(const KavrelWorkspace&) = delete;
@@ -178,8 +183,10 @@ public:
     bool IsHandleDragging() const { return mHandleDragging.load(std::memory_order_relaxed); }
     std::int32_t GetLockState() const { return mLockState.load(std::memory_order_relaxed); }
 
-    // Used to convert look-ahead samples to time; the owner keeps it up to date.
+    // Converts look-ahead samples to time. A workspace made for a PluginCore follows its rate;
+    // one made from services alone is told by its owner.
     void SetSampleRate(double rate) { mSampleRate = rate; }
+    PluginCore* GetPlugin() const { return mPlugin; }
     double GetSampleRate() const { return mSampleRate; }
 
     // --- Simple setters (no lock; announce on 'main' when notify is set) ---------------------
@@ -249,9 +256,23 @@ private:
     bool RunHostForm(Core&& core);
 
     void OnControllerChanged(MsgCode code);
+    void OnConfigurationChanged(MsgCode code);
+    // Lets go of the owning instance's announcements and of the meta class use.
+    void ReleaseOwner();
+    // Sets one zone's attack or release time and those of the zones linked with it.
+    void SetLinkedTime(std::vector<float>& times, const std::vector<BooleanController*>& links, MsgCode code,
+                       std::int32_t zone, float value, bool notify);
+    void JoinLink(std::vector<float>& times, const std::vector<BooleanController*>& links, MsgCode code,
+                  std::int32_t zone);
+    // Runs an edit with the mutex, already acquired, held in the given lock state; releases it
+    // however the edit ends.
+    template <typename Edit>
+    void RunHoldingMutex(std::int32_t lockState, Edit&& edit);
 
     std::atomic<bool> mHandleDragging{false};
     std::int32_t mNumZones = 5;
+    PluginCore* mPlugin = nullptr;
+    bool mHoldsMetaClass = false;
     ChannelConfiguration mConfiguration;
     double mSampleRate = 44100.0;
     std::vector<float> mZoneAttack;

@@ -48,6 +48,19 @@ KavrelWorkspace::IOMapChangeGuard::~IOMapChangeGuard() noexcept(false) {
 
 // --- Editor forms ------------------------------------------------------------------------------
 
+template <typename Edit>
+void KavrelWorkspace::RunHoldingMutex(std::int32_t lockState, Edit&& edit) {
+    struct Release {
+        KavrelWorkspace& ws;
+        ~Release() {
+            ws.mLockState.store(kUnlocked, std::memory_order_relaxed);
+            ws.mMutex->Unlock();
+        }
+    } release{*this};
+    mLockState.store(lockState, std::memory_order_relaxed);
+    edit();
+}
+
 void KavrelWorkspace::SetZoneBoundary(std::int32_t boundary, bool output, float dB, bool notify) {
     if (boundary < 0 || boundary >= mNumZones || std::isnan(dB))
         return;
@@ -55,18 +68,8 @@ void KavrelWorkspace::SetZoneBoundary(std::int32_t boundary, bool output, float 
         MoveBoundary(boundary, output, dB, notify);
         return;
     }
-    if (!mMutex->Lock(false))
-        return;
-    mLockState.store(kEditorLocked, std::memory_order_relaxed);
-    try {
-        MoveBoundary(boundary, output, dB, notify);
-    } catch (...) {
-        mLockState.store(kUnlocked, std::memory_order_relaxed);
-        mMutex->Unlock();
-        throw;
-    }
-    mLockState.store(kUnlocked, std::memory_order_relaxed);
-    mMutex->Unlock();
+    if (mMutex->Lock(false))
+        RunHoldingMutex(kEditorLocked, [&] { MoveBoundary(boundary, output, dB, notify); });
 }
 
 void KavrelWorkspace::SetMaxOut(float dB, bool notify) {
@@ -110,16 +113,7 @@ bool KavrelWorkspace::RunHostForm(Core&& core) {
         return false;
     if (!mMutex->Lock(true))
         return false;
-    mLockState.store(kHostLocked, std::memory_order_relaxed);
-    try {
-        core();
-    } catch (...) {
-        mLockState.store(kUnlocked, std::memory_order_relaxed);
-        mMutex->Unlock();
-        throw;
-    }
-    mLockState.store(kUnlocked, std::memory_order_relaxed);
-    mMutex->Unlock();
+    RunHoldingMutex(kHostLocked, core);
     return true;
 }
 
