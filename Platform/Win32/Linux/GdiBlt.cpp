@@ -47,12 +47,12 @@ struct Source {
     RECT box{0, 0, 0, 0}; // source pixels available
     int copyWidth = 0;
 
-    bool At(int x, int y, std::uint32_t& out) const {
-        if (x < box.left || x >= box.right || y < box.top || y >= box.bottom)
-            return false;
-        out = copy.empty() ? surface->Row(y)[x]
-                           : copy[static_cast<std::size_t>(y - box.top) * copyWidth + (x - box.left)];
-        return true;
+    // The source row y from its left edge box.left, or null outside the source.
+    const std::uint32_t* RowAt(int y) const {
+        if (!surface || y < box.top || y >= box.bottom || box.left >= box.right)
+            return nullptr;
+        return copy.empty() ? surface->Row(y) + box.left
+                            : copy.data() + static_cast<std::size_t>(y - box.top) * copyWidth;
     }
 };
 
@@ -89,27 +89,48 @@ bool Blit(HDC dest, int x, int y, int width, int height, HDC source, int sx, int
         int right = std::min(target.right, clip.right);
         int top = std::max(target.top, clip.top);
         int bottom = std::min(target.bottom, clip.bottom);
-        for (int py = top; py < bottom; ++py) {
+        if (needsSource && !stretched) {
+            // Only where the source has pixels.
+            left = std::max(left, static_cast<int>(src.box.left) - sx + x);
+            right = std::min(right, static_cast<int>(src.box.right) - sx + x);
+        }
+        for (int py = top; py < bottom && left < right; ++py) {
             std::uint32_t* row = d->surface->Row(py);
             int srcY = stretched ? sy + static_cast<int>((2LL * (py - y) + 1) * sh / (2LL * height)) : sy + (py - y);
-            if (index == 0xCC && !stretched && src.copy.empty() && src.surface) {
-                // Plain copy: one run per row.
-                int a = std::max(left, src.box.left - sx + x);
-                int b = std::min(right, src.box.right - sx + x);
-                if (a < b && srcY >= src.box.top && srcY < src.box.bottom)
-                    std::memcpy(row + a, src.surface->Row(srcY) + (a - x + sx),
-                                static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
+            if (!needsSource) {
+                for (int px = left; px < right; ++px)
+                    row[px] = Ternary(index, pattern, 0, row[px] & kMask);
                 continue;
             }
-            for (int px = left; px < right; ++px) {
-                std::uint32_t sp = 0;
-                if (needsSource) {
-                    int srcX = stretched ? sx + static_cast<int>((2LL * (px - x) + 1) * sw / (2LL * width))
-                                         : sx + (px - x);
-                    if (!src.surface || !src.At(srcX, srcY, sp))
-                        continue;
+            const std::uint32_t* srcRow = src.RowAt(srcY);
+            if (!srcRow)
+                continue;
+            if (stretched) {
+                for (int px = left; px < right; ++px) {
+                    int srcX = sx + static_cast<int>((2LL * (px - x) + 1) * sw / (2LL * width));
+                    if (srcX >= src.box.left && srcX < src.box.right)
+                        row[px] = Ternary(index, pattern, srcRow[srcX - src.box.left] & kMask, row[px] & kMask);
                 }
-                row[px] = Ternary(index, pattern, sp, row[px] & kMask);
+                continue;
+            }
+            const std::uint32_t* from = srcRow + (left - x + sx - src.box.left);
+            std::uint32_t* to = row + left;
+            std::size_t n = static_cast<std::size_t>(right - left);
+            switch (index) {
+            case 0xCC:
+                std::memmove(to, from, n * sizeof(std::uint32_t));
+                break;
+            case 0x88:
+                for (std::size_t i = 0; i < n; ++i)
+                    to[i] = (to[i] & from[i]) & kMask;
+                break;
+            case 0x66:
+                for (std::size_t i = 0; i < n; ++i)
+                    to[i] = (to[i] ^ from[i]) & kMask;
+                break;
+            default:
+                for (std::size_t i = 0; i < n; ++i)
+                    to[i] = Ternary(index, pattern, from[i] & kMask, to[i] & kMask);
             }
         }
     }
