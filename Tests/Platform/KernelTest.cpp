@@ -97,6 +97,10 @@ TEST(KernelModuleTest, LoadedLibraryGivesItsFunctionsByName) {
     char name[MAX_PATH] = {};
     EXPECT_GT(GetModuleFileNameA(libm, name, MAX_PATH), 0u);
     EXPECT_NE(std::string(name).find("libm"), std::string::npos);
+    HMODULE owner = nullptr;
+    ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                   reinterpret_cast<LPCSTR>(reinterpret_cast<void*>(cosine)), &owner));
+    EXPECT_EQ(owner, libm);
     EXPECT_TRUE(FreeLibrary(libm));
     EXPECT_EQ(LoadLibraryA("/no/such/library.so"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);

@@ -11,6 +11,30 @@
 
 namespace {
 
+// Whether an object's base address is the main program's (dladdr names the main program the
+// way it was started, which dlopen does not know).
+bool IsMainProgramBase(const void* base) {
+    struct Search {
+        const void* base;
+        bool found;
+    } search{base, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            auto* s = static_cast<Search*>(data);
+            // The first object listed is the main program.
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+                    const ElfW(Addr) start = info->dlpi_addr + (info->dlpi_phdr[i].p_vaddr & ~ElfW(Addr)(0xFFF));
+                    s->found = reinterpret_cast<const void*>(start) == s->base;
+                    break;
+                }
+            }
+            return 1;
+        },
+        &search);
+    return search.found;
+}
+
 HMODULE HandleOf(const char* path) {
     // RTLD_NOLOAD: the reference of an object that is already loaded.
     void* handle = dlopen(path, RTLD_LAZY | RTLD_NOLOAD);
@@ -41,12 +65,9 @@ BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR moduleNameOrAddress, HMODULE*
             SetLastError(ERROR_MOD_NOT_FOUND);
             return FALSE;
         }
-        path = info.dli_fname;
+        path = IsMainProgramBase(info.dli_fbase) ? nullptr : info.dli_fname;
     }
     *module = HandleOf(path);
-    // The main program's name as dladdr gives it is not one dlopen knows; it is the null name.
-    if (!*module && (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS))
-        *module = HandleOf(nullptr);
     if (!*module) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return FALSE;
