@@ -37,12 +37,15 @@ using Key = std::tuple<std::string, LONG, LONG, LONG, bool>;
 struct Engine {
     std::recursive_mutex mutex;
     FT_Library library = nullptr;
+    // A configuration of our own, so the host's fontconfig state is left alone.
+    FcConfig* config = nullptr;
     std::map<Key, std::unique_ptr<GdiRealizedFont>> fonts;
     std::map<std::pair<std::string, int>, FT_Face> faces;
 
     Engine() {
         if (FT_Init_FreeType(&library) != 0)
             library = nullptr;
+        config = FcInitLoadConfigAndFonts();
     }
 };
 
@@ -56,7 +59,7 @@ int Scale(long units, int ppem, int upem, bool up) {
     return static_cast<int>(up ? (v + upem - 1) / upem : (v + upem / 2) / upem);
 }
 
-std::optional<std::pair<std::string, int>> MatchFile(const LOGFONTA& log) {
+std::optional<std::pair<std::string, int>> MatchFile(FcConfig* config, const LOGFONTA& log) {
     char name[LF_FACESIZE + 1] = {};
     std::memcpy(name, log.lfFaceName, LF_FACESIZE);
     const char* family = name;
@@ -72,10 +75,10 @@ std::optional<std::pair<std::string, int>> MatchFile(const LOGFONTA& log) {
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, log.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
         return std::nullopt;
@@ -134,7 +137,7 @@ GdiFontLock::~GdiFontLock() { TheEngine().mutex.unlock(); }
 GdiRealizedFont* GdiRealizeFont(const LOGFONTA& log) {
     Engine& e = TheEngine();
     std::lock_guard<std::recursive_mutex> lock(e.mutex);
-    if (!e.library)
+    if (!e.library || !e.config)
         return nullptr;
     char name[LF_FACESIZE + 1] = {};
     std::memcpy(name, log.lfFaceName, LF_FACESIZE);
@@ -143,7 +146,7 @@ GdiRealizedFont* GdiRealizeFont(const LOGFONTA& log) {
     if (it != e.fonts.end())
         return it->second.get();
 
-    std::optional<std::pair<std::string, int>> file = MatchFile(log);
+    std::optional<std::pair<std::string, int>> file = MatchFile(e.config, log);
     if (!file)
         return nullptr;
     FT_Face& face = e.faces[*file];
@@ -195,3 +198,11 @@ const GdiGlyph& GdiGlyphOf(GdiRealizedFont& font, unsigned char c) {
                     static_cast<std::size_t>(g.width));
     return g;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps parts of its parsed configuration where the leak checker cannot see them;
+// every binary that draws text would otherwise report them at exit.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
