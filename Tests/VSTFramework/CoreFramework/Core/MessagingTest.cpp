@@ -288,3 +288,22 @@ TEST(MessagingServerTest, DeliverToReachesOneSubscriptionUnlessSuspended) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessagingServerTest, ThrowingHandlerDoesNotStopTheServersEnd) {
+    std::vector<Heard> log;
+    auto services = std::make_unique<PluginServices>();
+    Listener first(services.get(), "A", log), second(services.get(), "B", log);
+    MsgClassId cls = services->GetMessagingServer()->CreateMsgClass(0);
+    first.Subscribe(cls, 1, &Listener::OnMessage);
+    second.Subscribe(cls, 1, &Listener::OnMessage);
+    second.throwOn = kMsgClassDestroyed;
+    services.reset();
+    EXPECT_FALSE(first.IsSubscribed(1));
+    EXPECT_FALSE(second.IsSubscribed(1));
+    first.SetServices(nullptr);
+    second.SetServices(nullptr);
+}
+
+} // namespace

@@ -24,6 +24,8 @@ MessagingServer::~MessagingServer() {
             MsgClassRecord* cls = mClasses;
             while (MsgSubscription* sub = cls->subscriptions) {
                 cls->subscriptions = sub->next;
+                if (sub->release)
+                    sub->release(sub, sub->target, sub->subRef);
                 delete sub;
             }
             mClasses = cls->next;
