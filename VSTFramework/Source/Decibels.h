@@ -75,12 +75,26 @@ inline float FastLinearToDecibels(float x) {
     return float((v * p - double(32.27143f) + offset) * sign);
 }
 
+// One step of the denormal noise sequence on a seed held by the caller (a loop keeps the seed
+// in a local and hands it back with StoreDenormalSeed at its end).
+inline float NextDenormalNoise(std::uint32_t& seed) {
+    seed = seed * 1234567u + 890123u;
+    return std::bit_cast<float>((seed & 0x9E7F0000u) | 0x1E000000u);
+}
+
+inline std::uint32_t LoadDenormalSeed() {
+    return DecibelsDetail::gDenormalSeed.load(std::memory_order_relaxed);
+}
+
+inline void StoreDenormalSeed(std::uint32_t seed) {
+    DecibelsDetail::gDenormalSeed.store(seed, std::memory_order_relaxed);
+}
+
 // A pseudo-random value of magnitude 6.8e-21 .. 1.4e-20 with random sign, added to recursive
 // states so that they never decay into denormal numbers.
 inline float DenormalNoise() {
-    using DecibelsDetail::gDenormalSeed;
-    const std::uint32_t seed = gDenormalSeed.load(std::memory_order_relaxed) * 1234567u + 890123u;
-    gDenormalSeed.store(seed, std::memory_order_relaxed);
-    const std::uint32_t bits = (seed & 0x9E7F0000u) | 0x1E000000u;
-    return std::bit_cast<float>(bits);
+    std::uint32_t seed = LoadDenormalSeed();
+    const float value = NextDenormalNoise(seed);
+    StoreDenormalSeed(seed);
+    return value;
 }

@@ -2,6 +2,7 @@
 
 #include "VSTFramework/Source/Decibels.h"
 
+#include <bit>
 #include <cmath>
 
 bool TakeFilterEdits(Filter* filter) {
@@ -50,7 +51,13 @@ void StoreFilterBlock(const FilterBlock& block) {
 
 void FilterProcessBlock(Filter* filter, float* samples, std::int32_t frames) {
     FilterBlock block = FilterBlockView(filter);
-    for (std::int32_t i = 0; i < frames; ++i)
-        samples[i] = float(FilterProcessSample(block, samples[i], DenormalNoise()));
+    std::uint32_t seed = LoadDenormalSeed();
+    for (std::int32_t i = 0; i < frames; ++i) {
+        // Denormal input samples count as silence: converting them is slow on many processors.
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(samples[i]);
+        const float in = std::bit_cast<float>((bits & 0x7F800000u) != 0 ? bits : 0u);
+        samples[i] = float(FilterProcessSample(block, in, NextDenormalNoise(seed)));
+    }
+    StoreDenormalSeed(seed);
     StoreFilterBlock(block);
 }
