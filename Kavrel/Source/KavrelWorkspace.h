@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -249,6 +250,9 @@ private:
     // 'ioMx' when notify and no guard is open, then automatic gain with the same flag.
     void NotifyCurveChange(bool notify);
     void BumpCurveVersion() { mCurveVersion.fetch_add(1, std::memory_order_relaxed); }
+    // Whether this thread's editor edit or guard holds the map (then edits run directly).
+    bool IsHeldByThisEditor() const;
+    void SetLockState(std::int32_t state);
     void Announce(MsgCode code, MsgWord a = 0);
 
     // Host forms run their core only when neither the editor nor a handle drag holds the map.
@@ -307,4 +311,5 @@ private:
     float mLookAheadTime = 0.0f;
     PlatformMutex* mMutex = nullptr;
     std::atomic<std::int32_t> mLockState{kUnlocked};
+    std::atomic<std::thread::id> mEditorThread{};  // the thread holding the editor lock state
 };

@@ -12,12 +12,25 @@
 
 using KavrelWorkspaceLimits::Clamp;
 
+// --- Lock state --------------------------------------------------------------------------------
+
+bool KavrelWorkspace::IsHeldByThisEditor() const {
+    return GetLockState() == kEditorLocked && mEditorThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+void KavrelWorkspace::SetLockState(std::int32_t state) {
+    // Only the thread holding the mutex changes the state.
+    mEditorThread.store(state == kEditorLocked ? std::this_thread::get_id() : std::thread::id(),
+                        std::memory_order_relaxed);
+    mLockState.store(state, std::memory_order_relaxed);
+}
+
 // --- Change guard ------------------------------------------------------------------------------
 
 KavrelWorkspace::IOMapChangeGuard::IOMapChangeGuard(KavrelWorkspace& workspace)
     : mWorkspace(workspace), mVersion(workspace.GetIOMapVersion()), mUncaught(std::uncaught_exceptions()) {
-    if (workspace.GetLockState() != kEditorLocked && workspace.mMutex->Lock(false)) {
-        workspace.mLockState.store(kEditorLocked, std::memory_order_relaxed);
+    if (!workspace.IsHeldByThisEditor() && workspace.mMutex->Lock(false)) {
+        workspace.SetLockState(kEditorLocked);
         mHoldsMutex = true;
     }
     ++workspace.mGuardDepth;
@@ -38,7 +51,7 @@ KavrelWorkspace::IOMapChangeGuard::~IOMapChangeGuard() noexcept(false) {
         }
     }
     if (mHoldsMutex) {
-        ws.mLockState.store(kUnlocked, std::memory_order_relaxed);
+        ws.SetLockState(kUnlocked);
         ws.mMutex->Unlock();
     }
     // A handler's exception goes on to the editor's caller, unless one is already unwinding.
@@ -53,18 +66,18 @@ void KavrelWorkspace::RunHoldingMutex(std::int32_t lockState, Edit&& edit) {
     struct Release {
         KavrelWorkspace& ws;
         ~Release() {
-            ws.mLockState.store(kUnlocked, std::memory_order_relaxed);
+            ws.SetLockState(kUnlocked);
             ws.mMutex->Unlock();
         }
     } release{*this};
-    mLockState.store(lockState, std::memory_order_relaxed);
+    SetLockState(lockState);
     edit();
 }
 
 void KavrelWorkspace::SetZoneBoundary(std::int32_t boundary, bool output, float dB, bool notify) {
     if (boundary < 0 || boundary >= mNumZones || std::isnan(dB))
         return;
-    if (GetLockState() == kEditorLocked) {
+    if (IsHeldByThisEditor()) {
         MoveBoundary(boundary, output, dB, notify);
         return;
     }
@@ -75,7 +88,7 @@ void KavrelWorkspace::SetZoneBoundary(std::int32_t boundary, bool output, float 
 void KavrelWorkspace::SetMaxOut(float dB, bool notify) {
     if (std::isnan(dB))
         return;
-    if (GetLockState() == kEditorLocked) {
+    if (IsHeldByThisEditor()) {
         MoveMaxOut(dB, notify);
         return;
     }
@@ -86,7 +99,7 @@ void KavrelWorkspace::SetMaxOut(float dB, bool notify) {
 void KavrelWorkspace::SetZoneThreshold(std::int32_t boundary, float dB, bool notify, bool keep) {
     if (boundary < 0 || boundary >= mNumZones || std::isnan(dB))
         return;
-    if (GetLockState() == kEditorLocked) {
+    if (IsHeldByThisEditor()) {
         MoveZoneThreshold(boundary, dB, notify, keep);
         return;
     }
@@ -97,7 +110,7 @@ void KavrelWorkspace::SetZoneThreshold(std::int32_t boundary, float dB, bool not
 std::int32_t KavrelWorkspace::SetZoneRatio(std::int32_t zone, float ratio, std::int32_t mode, bool notify) {
     if (zone < 0 || zone >= GetTopBoundary() || std::isnan(ratio))
         return mode;
-    if (GetLockState() == kEditorLocked)
+    if (IsHeldByThisEditor())
         return ChangeZoneRatio(zone, ratio, mode, notify);
     IOMapChangeGuard guard(*this);
     return ChangeZoneRatio(zone, ratio, mode, notify);
