@@ -13,9 +13,9 @@ bool HostString(AudioEffect& effect, VstInt32 opcode, char* text, std::size_t le
     char buffer[256] = {};
     const bool answered = effect.callHost(opcode, 0, 0, buffer, 0.0f) != 0;
     if (answered) {
-        buffer[sizeof(buffer) - 1] = 0;
-        std::strncpy(text, buffer, length - 1);
-        text[length - 1] = 0;
+        const std::size_t size = strnlen(buffer, length - 1);
+        std::memcpy(text, buffer, size);
+        text[size] = 0;
     } else {
         text[0] = 0;
     }

@@ -3,6 +3,9 @@
 #include "Tests/VstSupport/Support/RunProgram.h"
 #include "Tests/VstSupport/Support/TestGainModule.h"
 #include "Tests/VstSupport/Support/WavTestFile.h"
+#include "Tests/VstSupport/Support/XvfbServer.h"
+
+#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,49 @@ TEST_F(HostTool, BadCommandLinesAndFailuresHaveTheirExitStatus) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// RGB pixels (0xRRGGBB) of a PNG file; empty when it cannot be read.
+std::vector<std::uint32_t> ReadPng(const std::string& file, unsigned& width, unsigned& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+        return {};
+    width = image.width;
+    height = image.height;
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+        pixels.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+    return pixels;
+}
+
+TEST_F(HostTool, EditorOpensInAnX11WindowAndWritesItsPicture) {
+    const ProgramResult headless = RunProgram({TestGainModule::HostToolPath(), "editor", mModule, path("x.png")},
+                                              {"DISPLAY"});
+    EXPECT_EQ(headless.status, 1);
+    EXPECT_NE(headless.err.find("no X display"), std::string::npos) << headless.err;
+
+    XvfbServer server;
+    if (server.display().empty())
+        GTEST_SKIP() << "no Xvfb to open an editor in";
+    const std::string picture = path("editor.png");
+    const ProgramResult r = RunProgram({TestGainModule::HostToolPath(), "editor", mModule, picture, "--set",
+                                        "gain=0.5", "--idle-ms", "200"},
+                                       {"DISPLAY=" + server.display()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(240 x 120)"), std::string::npos) << r.out;
+    unsigned width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = ReadPng(picture, width, height);
+    ASSERT_EQ(width, 240u);
+    ASSERT_EQ(height, 120u);
+    EXPECT_EQ(pixels[0], 0xC00000u);
+    EXPECT_EQ(pixels[119 * 240 + 119], 0xC00000u);
+    EXPECT_EQ(pixels[120], 0x000080u);
+    EXPECT_EQ(pixels[119 * 240 + 239], 0x000080u);
 }
 
 }  // namespace

@@ -287,8 +287,7 @@ TEST_F(VstSdkModule, EditorOpensIdlesAndCloses) {
     EXPECT_EQ(rect->left, 0);
     EXPECT_EQ(rect->bottom, 120);
     EXPECT_EQ(rect->right, 240);
-    int window = 0;
-    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, &window), 1);
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, nullptr), 1);  // opened without a window
     plugin.dispatch(effEditIdle);
     plugin.dispatch(effEditIdle);
     EXPECT_EQ(plugin.idleCount(), 2);

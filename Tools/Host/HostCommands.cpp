@@ -4,6 +4,8 @@
 #include "Platform/VstSdk/Host/VstModule.h"
 #include "Platform/VstSdk/VstOpcodes.h"
 #include "Tools/Host/BlockRenderer.h"
+#include "Tools/Host/EditorPicture.h"
+#include "Tools/Host/EditorWindow.h"
 #include "Tools/Host/HostUsageError.h"
 #include "Tools/Host/WavFile.h"
 
@@ -230,6 +232,25 @@ int RunChunk(const HostOptions& options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+int RunEditor(const HostOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.positionals.size() != 2 && !(options.show && options.positionals.size() == 1))
+        throw HostUsageError("usage: thrumvane-host editor MODULE OUT.png [OPTIONS], or editor MODULE --show");
+    VstModule module(options.positionals[0]);
+    VstHostedPlugin plugin(module);
+    plugin.start(options.sampleRate, options.blockSize);
+    ApplySettings(plugin, options, err);
+    EditorWindow window(plugin);
+    bool open = window.idleFor(options.idleMs);
+    while (options.show && open)
+        open = window.idleFor(1000);
+    if (options.positionals.size() == 2 && open) {
+        EditorPicture::WritePng(window.capture(), options.positionals[1]);
+        out << "Wrote the editor (" << window.width() << " x " << window.height() << ") to "
+            << options.positionals[1] << "\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int HostCommands::Run(const HostOptions& options, std::ostream& out, std::ostream& err) {
@@ -243,5 +264,7 @@ int HostCommands::Run(const HostOptions& options, std::ostream& out, std::ostrea
         return RunProcess(options, out, err);
     if (options.command == "chunk")
         return RunChunk(options, out, err);
+    if (options.command == "editor")
+        return RunEditor(options, out, err);
     throw HostUsageError("unknown command '" + options.command + "'");
 }

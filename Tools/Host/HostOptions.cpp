@@ -68,6 +68,10 @@ HostOptions HostOptions::Parse(const std::vector<std::string>& arguments) {
             options.inPlace = true;
         } else if (argument == "--accumulate") {
             options.accumulate = true;
+        } else if (argument == "--idle-ms") {
+            options.idleMs = static_cast<int>(ParseInteger(value(), argument, 0, 600000));
+        } else if (argument == "--show") {
+            options.show = true;
         } else if (argument == "--compensate") {
             options.compensate = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -103,6 +107,10 @@ const char* HostOptions::Usage() {
            "                               to FILE.\n"
            "  chunk load MODULE FILE       Load FILE as the plug-in's chunk, then describe it as\n"
            "                               info does.\n"
+           "  editor MODULE [OUT.png]      Open the plug-in's editor in an X11 window (DISPLAY, or\n"
+           "                               xvfb-run for none), idle it, then write its picture to\n"
+           "                               OUT.png; with --show, keep it open until the window is\n"
+           "                               closed, then write the picture if OUT.png was given.\n"
            "  help                         This text.\n"
            "\n"
            "Settings (applied in this order: program, chunk, parameter values):\n"
@@ -121,7 +129,11 @@ const char* HostOptions::Usage() {
            "                               (the plug-in's replacing call otherwise, when it has one).\n"
            "  --compensate                 Remove the plug-in's latency (initial delay) from the\n"
            "                               output, which keeps the input's length.\n"
-           "  --rate HZ                    Sample rate for info and chunk (default 44100).\n"
+           "  --rate HZ                    Sample rate for info, chunk and editor (default 44100).\n"
+           "\n"
+           "Editor:\n"
+           "  --idle-ms N                  Idle the editor N ms before the picture (default 500).\n"
+           "  --show                       Keep the editor open until its window is closed.\n"
            "\n"
            "A mono file feeds every input of a plug-in with more inputs; surplus file channels\n"
            "are left out.\n"
@@ -131,5 +143,6 @@ const char* HostOptions::Usage() {
            "Examples:\n"
            "  thrumvane-host info ThrumvaneVST.so\n"
            "  thrumvane-host process ThrumvaneVST.so in.wav out.wav --program 3 --block 256\n"
-           "  thrumvane-host chunk save ThrumvaneVST.so bank.chunk --bank\n";
+           "  thrumvane-host chunk save ThrumvaneVST.so bank.chunk --bank\n"
+           "  xvfb-run -a thrumvane-host editor ThrumvaneVST.so editor.png\n";
 }

@@ -9,7 +9,7 @@ struct HostOptions {
         float value;      // normalized 0..1
     };
 
-    std::string command;                  // info, process, chunk, help
+    std::string command;                  // info, process, chunk, editor, help
     std::vector<std::string> positionals; // after the command
     int program = -1;                     // -1: leave the plug-in's
     std::string chunkFile;
@@ -20,6 +20,8 @@ struct HostOptions {
     bool accumulate = false;
     bool compensate = false;
     float sampleRate = 44100.0f;
+    int idleMs = 500;   // editor: how long to idle before the picture
+    bool show = false;  // editor: keep the window until the user closes it
 
     // Throws HostUsageError for anything it does not understand.
     static HostOptions Parse(const std::vector<std::string>& arguments);

@@ -4,6 +4,7 @@
 #include "Platform/VstSdk/Host/VstModule.h"
 #include "Platform/VstSdk/VstOpcodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,9 +15,9 @@ thread_local VstHostedPlugin* tCreating = nullptr;
 void CopyText(void* ptr, const std::string& text, std::size_t capacity) {
     if (!ptr)
         return;
-    char* out = static_cast<char*>(ptr);
-    std::strncpy(out, text.c_str(), capacity - 1);
-    out[capacity - 1] = 0;
+    const std::size_t size = std::min(text.size(), capacity - 1);
+    std::memcpy(ptr, text.data(), size);
+    static_cast<char*>(ptr)[size] = 0;
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ inline std::string ReadWholeFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline ProgramResult RunProgram(const std::vector<std::string>& arguments) {
+// environment: entries NAME=VALUE that replace or add to this process's; a bare NAME removes it.
+inline ProgramResult RunProgram(const std::vector<std::string>& arguments,
+                                const std::vector<std::string>& environment = {}) {
     char outPath[] = "/tmp/thrumvane-run-out-XXXXXX";
     char errPath[] = "/tmp/thrumvane-run-err-XXXXXX";
     const int outFd = mkstemp(outPath);
@@ -37,9 +39,25 @@ inline ProgramResult RunProgram(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v) {
+        const std::string variable = *v;
+        bool replaced = false;
+        for (const std::string& change : environment)
+            replaced = replaced || variable.substr(0, variable.find('=')) == change.substr(0, change.find('='));
+        if (!replaced)
+            variables.push_back(variable);
+    }
+    for (const std::string& change : environment)
+        if (change.find('=') != std::string::npos)
+            variables.push_back(change);
+    std::vector<char*> envp;
+    for (const std::string& variable : variables)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
     ProgramResult result;
     pid_t pid;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -30,8 +30,9 @@ VstInt32 GetInt(const unsigned char* in) {
 bool Normalized(float value) { return value >= 0.0f && value <= 1.0f; }
 
 void CopyName(char* out, const char* in) {
-    std::strncpy(out, in, kVstMaxProgNameLen);
-    out[kVstMaxProgNameLen] = 0;
+    const std::size_t size = strnlen(in, kVstMaxProgNameLen);
+    std::memcpy(out, in, size);
+    out[size] = 0;
 }
 
 }  // namespace
