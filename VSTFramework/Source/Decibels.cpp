@@ -13,7 +13,7 @@ float LinearToDecibels(float x) {
 }
 
 float DecibelsToLinear(float dB) {
-    return float(std::pow(10.0, double(dB * 0.05f)));
+    return float(std::pow(10.0, double(dB) * double(0.05f)));
 }
 
 float LogTaperToValue(float x, float c) {

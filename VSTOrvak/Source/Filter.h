@@ -84,7 +84,8 @@ void InitFilter(Filter* filter, FilterType type);
 FilterType GetFilterType(const Filter* filter);
 
 // Brackets several parameter changes into one edit, so that the audio thread takes them over
-// together. Nests; the outermost end completes the edit.
+// together. Calls pair up on one thread and nest; the outermost end completes the edit. Other
+// editing threads wait meanwhile; the audio thread never does.
 void BeginFilterEdit(Filter* filter);
 void EndFilterEdit(Filter* filter);
 
