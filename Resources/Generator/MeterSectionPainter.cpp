@@ -59,11 +59,9 @@ void MeterSectionPainter::PaintGainSliders(Widgets& w)
             const int y = GainSliderRow(s, db);
             const Colour ink = db == 0 ? kLabel : kScaleText;
             if (labelsLeft) {
-                c.HLine(s.x - 4, s.x - 2, y, kDimLabel);
-                w.Regular().DrawInBox(c, Box{s.x - 26, y - 4, 20, 9}, SignedDb(db), 8, ink, Align::Right);
+                w.Regular().DrawInBox(c, Box{s.x - 23, y - 4, 20, 9}, SignedDb(db), 8, ink, Align::Right);
             } else {
-                c.HLine(s.Right() + 1, s.Right() + 3, y, kDimLabel);
-                w.Regular().DrawInBox(c, Box{s.Right() + 6, y - 4, 20, 9}, SignedDb(db), 8, ink, Align::Left);
+                w.Regular().DrawInBox(c, Box{s.Right() + 3, y - 4, 20, 9}, SignedDb(db), 8, ink, Align::Left);
             }
         }
     }
@@ -72,7 +70,7 @@ void MeterSectionPainter::PaintGainSliders(Widgets& w)
     w.ReadoutBox(kInputGainReadout, true);
     w.ReadoutBox(kOutputGainReadout, true);
     w.Label(Box{kInputGainReadout.x, 301, kInputGainReadout.w, 9}, "INPUT");
-    w.Label(Box{kOutputGainReadout.x - 4, 301, kOutputGainReadout.w + 4, 9}, "OUTPUT");
+    w.Label(Box{kOutputGainReadout.x - 6, 301, kOutputGainReadout.w, 9}, "OUTPUT");
     w.Label(Box{kInputGainReadout.x - 14, 287, 13, 10}, "dB", Align::Right, kDimLabel);
     w.StateImages(kAutoGain, kAutoGain, kAutoGainStep.dx, kAutoGainStep.dy, 2,
         [&](const Box& b, int s) { w.TextButton(b, s ? Look::On : Look::Off, "AUTO"); });

@@ -32,9 +32,9 @@ bool InShape(Shape shape, int w, int h, int px, int py)
     case Shape::Diamond:
         return std::fabs(x - w / 2.0) + std::fabs(y - cy) <= w / 2.0;
     case Shape::PointerRight: // the level pointer's tip is on image row 5
-        return std::fabs(py - 5) <= (px + 1) * 0.75 && py >= 2;
-    case Shape::PointerLeft:
         return std::fabs(py - 5) <= (w - px) * 0.75 && py >= 2;
+    case Shape::PointerLeft:
+        return std::fabs(py - 5) <= (px + 1) * 0.75 && py >= 2;
     }
     return false;
 }

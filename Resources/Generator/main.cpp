@@ -10,6 +10,7 @@
 #include "Resources/Generator/BitmapEncoder.h"
 #include "Resources/Generator/ErrorPictureArtist.h"
 #include "Resources/Generator/FontFace.h"
+#include "Resources/Generator/PreviewComposer.h"
 #include "Resources/Generator/RegionOverlay.h"
 #include "Resources/Generator/ResourceSourceWriter.h"
 #include "Resources/Generator/SkinArtist.h"
@@ -41,6 +42,7 @@ int Run(const std::string& sourcePath, const std::string& reviewDir, const std::
     BitmapEncoder::WritePng(warning, reviewDir + "/bitmap-8001-warning.png");
     BitmapEncoder::WritePng(RegionOverlay::Draw(skin, RegionOverlay::Load(regionsPath), regular),
         reviewDir + "/bitmap-5555-regions.png");
+    BitmapEncoder::WritePng(PreviewComposer::Draw(skin, regular), reviewDir + "/editor-preview.png");
     return 0;
 }
 
