@@ -313,3 +313,6 @@ private:
     std::atomic<std::int32_t> mLockState{kUnlocked};
     std::atomic<std::thread::id> mEditorThread{};  // the thread holding the editor lock state
 };
+
+// The editor frames bracket their bursts of edits with it.
+using IOMapChangeGuard = KavrelWorkspace::IOMapChangeGuard;
