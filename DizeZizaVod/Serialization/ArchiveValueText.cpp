@@ -57,27 +57,21 @@ long long DecimalOrderOf(const char* p, const char* end) {
     return order;
 }
 
-} // namespace
-
-std::string ArchiveValueText::FormatFloat(double value) {
-    // Room for the largest finite double in fixed form (309 integer digits) and 16 decimals.
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 16);
-    return std::string(buffer, result.ptr);
-}
-
-std::int64_t ArchiveValueText::ParseInteger(const char* begin, const char* end, std::int64_t minValue,
-                                            std::int64_t maxValue) {
+// base 0: automatic ("0x" hexadecimal, leading 0 octal, else decimal).
+std::int64_t ParseWithBase(const char* begin, const char* end, int base, std::int64_t minValue,
+                           std::int64_t maxValue) {
     const char* p = SkipSpace(begin, end);
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
-    int base = 10;
-    if (p != end && *p == '0') {
-        base = 8;
-        if (p + 1 != end && (p[1] == 'x' || p[1] == 'X') && p + 2 != end && DigitValue(p[2]) < 16) {
-            base = 16;
-            p += 2;
+    if (base == 0) {
+        base = 10;
+        if (p != end && *p == '0') {
+            base = 8;
+            if (p + 1 != end && (p[1] == 'x' || p[1] == 'X') && p + 2 != end && DigitValue(p[2]) < 16) {
+                base = 16;
+                p += 2;
+            }
         }
     }
     // Accumulate the magnitude without overflow, then apply the sign and the limits.
@@ -99,15 +93,24 @@ std::int64_t ArchiveValueText::ParseInteger(const char* begin, const char* end, 
     return static_cast<std::int64_t>(magnitude);
 }
 
+} // namespace
+
+std::string ArchiveValueText::FormatFloat(double value) {
+    // Room for the largest finite double in fixed form (309 integer digits) and 16 decimals.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 16);
+    return std::string(buffer, result.ptr);
+}
+
+std::int64_t ArchiveValueText::ParseInteger(const char* begin, const char* end, std::int64_t minValue,
+                                            std::int64_t maxValue) {
+    return ParseWithBase(begin, end, 0, minValue, maxValue);
+}
+
 std::int64_t ArchiveValueText::ParseDecimal(const char* begin, const char* end) {
-    const char* p = SkipSpace(begin, end);
-    // A leading 0 is part of a zero-filled decimal number here, never an octal prefix.
-    while (p != end && *p == '0' && p + 1 != end && p[1] >= '0' && p[1] <= '9')
-        ++p;
-    if (p != end && *p == '0')
-        return 0;
-    return ParseInteger(p, end, std::numeric_limits<std::int64_t>::min(),
-                        std::numeric_limits<std::int64_t>::max());
+    // A leading 0 is part of a zero-filled number here, never an octal prefix.
+    return ParseWithBase(begin, end, 10, std::numeric_limits<std::int64_t>::min(),
+                         std::numeric_limits<std::int64_t>::max());
 }
 
 double ArchiveValueText::ParseDouble(const char* begin, const char* end) {

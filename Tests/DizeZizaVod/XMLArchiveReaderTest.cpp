@@ -121,7 +121,9 @@ TEST(XMLArchiveReader, ObjectIdsRegisterAsDecimalNumbersLaterOnesReplacingEarlie
     TextReader r(Doc("<obj id=\"0000000010\" name=\"a\" type=\"A\">\n</obj>\n"
                      "<obj id=\"12\" name=\"b\" type=\"B\">\n</obj>\n"
                      "<obj id=\"12\" name=\"c\" type=\"C\">\n</obj>\n"
-                     "<obj name=\"d\" type=\"D\">\n</obj>\n"));
+                     "<obj name=\"d\" type=\"D\">\n</obj>\n"
+                     "<obj id=\"0000000019\" name=\"e\" type=\"E\">\n</obj>\n" +
+                     Att("p", "ptr", "0000000019")));
     std::string type;
     r.archive.FindObjectType(10, type);
     EXPECT_EQ(type, "A");
@@ -129,6 +131,10 @@ TEST(XMLArchiveReader, ObjectIdsRegisterAsDecimalNumbersLaterOnesReplacingEarlie
     EXPECT_EQ(type, "C");
     r.archive.FindObjectType(0, type);
     EXPECT_EQ(type, "D");
+    // Zero-filled, never octal.
+    r.archive.FindObjectType(19, type);
+    EXPECT_EQ(type, "E");
+    EXPECT_EQ(r.archive.ReadPtrId("p"), 19);
     EXPECT_TRUE(FailsWith([&] { r.archive.FindObjectType(99, type); }, Kind::Oru,
                           "cant find requested node for id = '99'", "node"));
 }
