@@ -95,7 +95,7 @@ void KeySectionPainter::PaintKeyInput(Widgets& w)
         w.ArrowButton(a.disabled, Look::Disabled, a.direction);
     }
     w.StateImages(kRms, kRms, kRmsStep.dx, kRmsStep.dy, 2,
-        [&](const Box& b, int k) { w.TextButton(b, ToggleLook(k), "RMS", 8); });
+        [&](const Box& b, int k) { w.TextButton(b, ToggleLook(k), k == 0 ? "PEAK" : "RMS", 8); });
 }
 
 void KeySectionPainter::PaintLookAheadAndKeyGain(Widgets& w)

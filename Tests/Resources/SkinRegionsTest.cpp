@@ -115,6 +115,13 @@ TEST_F(SkinRegions, EveryRegionHoldsWhatItsRuleSays)
             ASSERT_LE(y + r.h, skin->Height());
             EXPECT_FALSE(SameBlock(r.x, r.y, x, y, r.w, r.h)) << "the state shows no change";
             EXPECT_FALSE(SameColumn(r));
+        } else if (r.rule.rfind("same:", 0) == 0) {
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(r.rule.c_str(), "same:%d:%d", &x, &y), 2);
+            ASSERT_LE(x + r.w, skin->Width());
+            ASSERT_LE(y + r.h, skin->Height());
+            EXPECT_TRUE(SameBlock(r.x, r.y, x, y, r.w, r.h)) << "controls that share a state image must look alike";
+            EXPECT_FALSE(SameColumn(r));
         } else if (r.rule == "mask") {
             int black = 0, white = 0, other = 0;
             for (int y = r.y; y < r.y + r.h; ++y) {
