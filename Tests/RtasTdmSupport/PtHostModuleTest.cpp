@@ -1,0 +1,152 @@
+// Loading, opening and closing a module through its entries, and what its group declares.
+#include <cstring>
+
+#include "Platform/PlugInLibrary/PlugInTypes.h"
+#include "Tests/RtasTdmSupport/Support/TestGainHost.h"
+
+namespace {
+
+std::string ResourceFile() { return std::string(THRUMVANE_TEST_GAIN_RTAS) + ".rsr"; }
+
+bool ResourceFileOpen(const PtHostEnvironment& environment)
+{
+    for (const auto& file : environment.GetResourceFiles())
+        if (file.path == ResourceFile() && file.open)
+            return true;
+    return false;
+}
+
+} // namespace
+
+using ModuleTest = TestGainHost;
+
+TEST_F(ModuleTest, RegisteredProceduresCountUsersAndTheLastCloseTakesTheGroup)
+{
+    Load();
+    ASSERT_TRUE(module->Registered());
+    EXPECT_EQ(module->GetGroup(), nullptr) << "the host opens a registered module, attach does not";
+    EXPECT_TRUE(environment->GetResourceFiles().empty());
+
+    EXPECT_EQ(module->Open(), 0);
+    PlugInHostAbi::Group* group = module->GetGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(ResourceFileOpen(*environment));
+    EXPECT_EQ(module->Open(), 0);
+    EXPECT_EQ(module->GetGroup(), group) << "a second open only counts";
+    EXPECT_EQ(environment->GetResourceFiles().size(), 1u);
+
+    EXPECT_EQ(module->Close(), 0);
+    EXPECT_EQ(module->GetGroup(), group) << "one user is left";
+    EXPECT_EQ(module->Close(), 0);
+    EXPECT_EQ(module->GetGroup(), nullptr);
+    EXPECT_FALSE(ResourceFileOpen(*environment));
+    EXPECT_EQ(module->Close(), 0) << "a close too many does no harm";
+
+    EXPECT_EQ(module->Open(), 0) << "a closed module opens again";
+    EXPECT_NE(module->GetGroup(), nullptr);
+    EXPECT_TRUE(module->Unload());
+}
+
+TEST_F(ModuleTest, WithoutRegistrationTheModuleOpensAtAttachAndClosesAtDetach)
+{
+    Load(false);
+    EXPECT_FALSE(module->Registered());
+    ASSERT_NE(module->GetGroup(), nullptr);
+    EXPECT_TRUE(ResourceFileOpen(*environment));
+    EXPECT_FALSE(module->GetGroup()->OpenedThroughWinPlugInOpen());
+
+    EXPECT_TRUE(module->Unload()) << "the module left the process";
+    EXPECT_FALSE(ResourceFileOpen(*environment));
+    EXPECT_TRUE(environment->GetGroups().empty());
+}
+
+TEST_F(ModuleTest, WinPlugInOpenOpensOnlyWithItsCode)
+{
+    Load();
+    EXPECT_EQ(module->CallWinPlugInOpen(72), -1);
+    EXPECT_EQ(module->GetGroup(), nullptr);
+    EXPECT_TRUE(environment->GetResourceFiles().empty());
+
+    EXPECT_EQ(module->CallWinPlugInOpen(73), 0);
+    ASSERT_NE(module->GetGroup(), nullptr);
+    EXPECT_TRUE(module->GetGroup()->OpenedThroughWinPlugInOpen());
+    EXPECT_EQ(module->CallWinPlugInClose(), 0);
+    EXPECT_EQ(module->GetGroup(), nullptr);
+}
+
+TEST_F(ModuleTest, TheResourceConverterSwapsItsOwnTypesOnly)
+{
+    Load();
+    ASSERT_EQ(module->Open(), 0);
+    unsigned char known[4] = {1, 2, 3, 4};
+    EXPECT_EQ(environment->ConvertResource(ResourceFile(), FourCharCode("tres"), 128, known), 1);
+    EXPECT_EQ(std::memcmp(known, "\4\3\2\1", 4), 0);
+    unsigned char other[4] = {1, 2, 3, 4};
+    EXPECT_EQ(environment->ConvertResource(ResourceFile(), FourCharCode("STR#"), 128, other), 0);
+    EXPECT_EQ(std::memcmp(other, "\1\2\3\4", 4), 0);
+}
+
+TEST_F(ModuleTest, TheGroupNamesTheMakerAndDeclaresItsTypesInOrder)
+{
+    Load();
+    ASSERT_EQ(module->Open(), 0);
+    PlugInHostAbi::Group* group = module->GetGroup();
+    EXPECT_STREQ(group->GetManufacturerNames(), TestGain::kManufacturerNames);
+    EXPECT_EQ(group->GetManufacturerId(), TestGain::kManufacturerId);
+    EXPECT_STREQ(group->GetPlugInNames(), TestGain::kPlugInNames);
+    EXPECT_EQ(group->GetPlugInVersion(), 1);
+    ASSERT_EQ(group->GetNumGroupOptions(), 1);
+    EXPECT_EQ(group->GetGroupOption(0), 14);
+
+    struct Expected {
+        OSType id;
+        std::vector<std::int32_t> options;
+        std::int32_t stems;
+    };
+    const Expected expected[] = {{TestGain::kStereoType, {8, 30, 5}, 1}, {TestGain::kMonoType, {8, 5}, 0}};
+    std::vector<PtModule::TypeDescription> types = module->GetTypes();
+    ASSERT_EQ(types.size(), 2u);
+    for (std::size_t t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const PlugInHostAbi::TypeInfo& info = types[t].info;
+        EXPECT_EQ(info.typeId, expected[t].id);
+        EXPECT_EQ(info.productId, TestGain::kProductId);
+        EXPECT_EQ(info.category, 2);
+        EXPECT_EQ(info.settingsVersion, 6);
+        EXPECT_STREQ(info.names, TestGain::kPlugInNames);
+        EXPECT_EQ(types[t].options, expected[t].options);
+        EXPECT_EQ(info.inputFormat, expected[t].stems);
+        EXPECT_EQ(info.outputFormat, expected[t].stems);
+        EXPECT_EQ(info.sideChainFormat, 0);
+        EXPECT_EQ(info.processCode, FourCharCode("rt71"));
+        EXPECT_EQ(info.processType, PlugInLib::kProcessTypeRTAS);
+        EXPECT_EQ(types[t].texts, std::vector<std::string>{"MonoPageTables"});
+        EXPECT_FALSE(info.audioSuite);
+        EXPECT_TRUE(info.hasProcessCreator);
+    }
+}
+
+TEST_F(ModuleTest, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless)
+{
+    std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
+    ASSERT_TRUE(instance->IsAlive());
+    EXPECT_EQ(module->Close(), 0);
+    EXPECT_FALSE(instance->IsAlive()) << "the group took its instances with it";
+    std::vector<float*> none;
+    EXPECT_LT(instance->Render(none, none, 64), 0);
+    EXPECT_LT(instance->SetValue(TestGain::kGain, 0), 0);
+    EXPECT_TRUE(instance->SaveSettings().empty());
+    instance.reset();
+    EXPECT_TRUE(module->Unload());
+}
+
+TEST_F(ModuleTest, AHostWithoutItsLibrariesIsRefused)
+{
+    auto missing = [] { PtHostEnvironment environment(PtHostEnvironment::Options{"/nonexistent", true}); };
+    EXPECT_THROW(missing(), PtHostError);
+    EXPECT_EQ(PtHostEnvironment::Current(), nullptr);
+    Load();
+    auto second = [] { PtHostEnvironment environment; };
+    EXPECT_THROW(second(), PtHostError) << "one environment per process";
+    EXPECT_THROW(PtModule(*environment, "/nonexistent/module.so"), PtHostError);
+}

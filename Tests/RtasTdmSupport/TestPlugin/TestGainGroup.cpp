@@ -1,0 +1,40 @@
+#include "Tests/RtasTdmSupport/TestPlugin/TestGainGroup.h"
+
+#include "Platform/PlugInLibrary/CEffectTypeRTAS.h"
+#include "Tests/RtasTdmSupport/TestPlugin/TestGainIds.h"
+#include "Tests/RtasTdmSupport/TestPlugin/TestGainProcessAS.h"
+
+namespace {
+
+CEffectProcess* NewTestGainProcess() { return new TestGainProcessAS; }
+
+CEffectTypeRTAS* MakeType(OSType id, std::int32_t stems, bool ownChunks)
+{
+    auto* type = new CEffectTypeRTAS(id, TestGain::kProductId, 2);
+    type->DefineTypeNames(TestGain::kPlugInNames);
+    type->DefineSettingsVersion(6);
+    type->AddOption(PlugInLib::kOptionMasterBypass);
+    if (ownChunks)
+        type->AddOption(PlugInLib::kOptionOwnChunks);
+    type->AddOption(PlugInLib::kOptionSideChainInput);
+    type->DefineStemFormats(stems, stems, PlugInLib::kStemMono);
+    type->DefineProcessCode(PlugInLib::kProcessCodeNative);
+    type->AddText("MonoPageTables");
+    type->SetProcessCreator(NewTestGainProcess);
+    return type;
+}
+
+} // namespace
+
+TestGainGroup::TestGainGroup()
+{
+    DefineManufacturerNamesAndID(TestGain::kManufacturerNames, TestGain::kManufacturerId);
+    DefinePlugInNamesAndVersion(TestGain::kPlugInNames, 1);
+    AddGroupOption(PlugInLib::kGroupOptionSharedSettings);
+}
+
+void TestGainGroup::CreateEffectTypes()
+{
+    AddEffectType(MakeType(TestGain::kStereoType, PlugInLib::kStemStereo, true));
+    AddEffectType(MakeType(TestGain::kMonoType, PlugInLib::kStemMono, false));
+}

@@ -1,0 +1,169 @@
+#include "Tools/PtHost/PtModule.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "Platform/PlugInLibrary/PlugInTypes.h"
+#include "Tools/PtHost/PtHostEnvironment.h"
+#include "Tools/PtHost/PtHostError.h"
+#include "Tools/PtHost/PtInstance.h"
+
+namespace {
+constexpr int kWinPlugInOpenCode = 73;
+}
+
+bool PtModule::TypeDescription::HasOption(std::int32_t option) const
+{
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+// Groups that appear during a call into the module are the module's.
+template <typename Call>
+auto PtModule::Track(Call call)
+{
+    mGroupsBefore = mEnvironment.GetGroups();
+    auto result = call();
+    std::vector<PlugInHostAbi::Group*> now = mEnvironment.GetGroups();
+    if (mGroup && std::find(now.begin(), now.end(), mGroup) == now.end())
+        mGroup = nullptr;
+    for (PlugInHostAbi::Group* group : now)
+        if (std::find(mGroupsBefore.begin(), mGroupsBefore.end(), group) == mGroupsBefore.end())
+            mGroup = group;
+    return result;
+}
+
+PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mEnvironment(environment), mPath(path)
+{
+    mEnvironment.ForgetRegistration();
+    Track([&] {
+        mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return 0;
+    });
+    if (!mHandle)
+        throw PtHostError("cannot load the module " + path + ": " + dlerror());
+    mNewPlugIn = reinterpret_cast<NewPlugInProc>(dlsym(mHandle, "NewPlugIn"));
+    mWinPlugInOpen = reinterpret_cast<WinPlugInOpenProc>(dlsym(mHandle, "WinPlugInOpen"));
+    mWinPlugInClose = reinterpret_cast<WinPlugInCloseProc>(dlsym(mHandle, "WinPlugInClose"));
+    if (!mNewPlugIn || !mWinPlugInOpen || !mWinPlugInClose) {
+        Unload();
+        throw PtHostError(path + " lacks one of the entries NewPlugIn, WinPlugInOpen and WinPlugInClose");
+    }
+    mOpen = mEnvironment.GetRegisteredOpen();
+    mClose = mEnvironment.GetRegisteredClose();
+}
+
+PtModule::~PtModule() { Unload(); }
+
+bool PtModule::Registered() const { return mOpen != nullptr; }
+
+short PtModule::Open() { return mOpen ? CallRegisteredOpen() : CallWinPlugInOpen(kWinPlugInOpenCode); }
+
+short PtModule::Close() { return mClose ? CallRegisteredClose() : CallWinPlugInClose(); }
+
+short PtModule::CallRegisteredOpen()
+{
+    if (!mHandle || !mOpen)
+        throw PtHostError("the module registered no open procedure");
+    return Track([&] { return mOpen(); });
+}
+
+short PtModule::CallRegisteredClose()
+{
+    if (!mHandle || !mClose)
+        throw PtHostError("the module registered no close procedure");
+    return Track([&] { return mClose(); });
+}
+
+short PtModule::CallWinPlugInOpen(int code)
+{
+    if (!mHandle)
+        throw PtHostError("the module is not loaded");
+    return Track([&] { return mWinPlugInOpen(code); });
+}
+
+short PtModule::CallWinPlugInClose()
+{
+    if (!mHandle)
+        throw PtHostError("the module is not loaded");
+    return Track([&] { return mWinPlugInClose(); });
+}
+
+short PtModule::CallNewPlugIn()
+{
+    if (!mHandle)
+        throw PtHostError("the module is not loaded");
+    return Track([&] { return mNewPlugIn(nullptr); });
+}
+
+bool PtModule::Unload()
+{
+    if (!mHandle)
+        return true;
+    // A host closes a module before it lets it go.
+    for (int i = 0; mGroup && mClose && i < 64; ++i)
+        CallRegisteredClose();
+    Track([&] {
+        dlclose(mHandle);
+        return 0;
+    });
+    if (mGroup) {
+        // Left open without a way to close it: its group went with the code.
+        mEnvironment.GroupClosed(mGroup);
+        mGroup = nullptr;
+    }
+    mHandle = nullptr;
+    mOpen = nullptr;
+    mClose = nullptr;
+    void* still = dlopen(mPath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (still) {
+        dlclose(still);
+        return false;
+    }
+    return true;
+}
+
+PlugInHostAbi::Group* PtModule::GetGroup() const { return mGroup; }
+
+std::vector<PtModule::TypeDescription> PtModule::GetTypes() const
+{
+    std::vector<TypeDescription> types;
+    if (!mGroup)
+        return types;
+    for (std::int32_t t = 0; t < mGroup->GetNumTypes(); ++t) {
+        TypeDescription type{t, {}, {}, {}};
+        if (!mGroup->GetTypeInfo(t, &type.info))
+            continue;
+        type.options.assign(type.info.options, type.info.options + type.info.optionCount);
+        for (std::int32_t i = 0; i < type.info.textCount; ++i)
+            type.texts.emplace_back(type.info.texts[i]);
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
+std::int32_t PtModule::FindType(std::uint32_t typeId) const
+{
+    for (const TypeDescription& type : GetTypes())
+        if (type.info.typeId == typeId)
+            return type.index;
+    return -1;
+}
+
+std::unique_ptr<PtInstance> PtModule::CreateUninitializedInstance(std::int32_t typeIndex)
+{
+    if (!mGroup)
+        throw PtHostError("the module is not open");
+    PlugInHostAbi::Instance* instance = mGroup->CreateInstance(typeIndex);
+    if (!instance)
+        throw PtHostError("the module made no instance of type " + std::to_string(typeIndex));
+    return std::make_unique<PtInstance>(mEnvironment, mGroup, instance);
+}
+
+std::unique_ptr<PtInstance> PtModule::CreateInstance(std::int32_t typeIndex, double sampleRate)
+{
+    std::unique_ptr<PtInstance> instance = CreateUninitializedInstance(typeIndex);
+    if (std::int32_t result = instance->Initialize(sampleRate); result != PlugInLib::kNoError)
+        throw PtHostError("the instance failed to initialise: " + std::to_string(result));
+    return instance;
+}
