@@ -182,8 +182,9 @@ void KavrelWorkspace::SetLookAheadTime(float seconds, bool notify) {
 }
 
 void KavrelWorkspace::SetLookAheadSamples(std::int32_t samples, bool notify) {
-    if (mSampleRate > 0.0)
-        SetLookAheadTime(static_cast<float>(samples / mSampleRate), notify);
+    const double rate = GetSampleRate();
+    if (rate > 0.0)
+        SetLookAheadTime(static_cast<float>(samples / rate), notify);
 }
 
 void KavrelWorkspace::SetSelectedKeyFilter(std::int32_t filter, bool notify) {

@@ -186,9 +186,9 @@ public:
 
     // Converts look-ahead samples to time. A workspace made for a PluginCore follows its rate;
     // one made from services alone is told by its owner.
-    void SetSampleRate(double rate) { mSampleRate = rate; }
+    void SetSampleRate(double rate) { mSampleRate.store(rate, std::memory_order_relaxed); }
     PluginCore* GetPlugin() const { return mPlugin; }
-    double GetSampleRate() const { return mSampleRate; }
+    double GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
 
     // --- Simple setters (no lock; announce on 'main' when notify is set) ---------------------
     void SetInputGain(float dB, bool notify);
@@ -278,7 +278,7 @@ private:
     PluginCore* mPlugin = nullptr;
     bool mHoldsMetaClass = false;
     ChannelConfiguration mConfiguration;
-    double mSampleRate = 44100.0;
+    std::atomic<double> mSampleRate{44100.0};  // set on the host's thread, read on the UI thread
     std::vector<float> mZoneAttack;
     std::vector<float> mZoneRelease;
     std::vector<float> mZoneInBoundaries;

@@ -11,7 +11,7 @@ KavrelWorkspace::KavrelWorkspace(PluginCore* plugin)
     : KavrelWorkspace(plugin, plugin->GetChannelConfiguration(), false) {
     // The delegated constructor is complete: a throw from here on runs the destructor.
     mPlugin = plugin;
-    mSampleRate = plugin->GetSampleRate();
+    SetSampleRate(plugin->GetSampleRate());
     AcquireMetaClass();
     mHoldsMetaClass = true;
     if (GetMetaClass()->HasSideChainInput())
@@ -22,7 +22,7 @@ KavrelWorkspace::KavrelWorkspace(PluginCore* plugin)
 
 void KavrelWorkspace::OnConfigurationChanged(MsgCode code) {
     if (code == PluginCore::kSampleRateChanged && mPlugin)
-        mSampleRate = mPlugin->GetSampleRate();
+        SetSampleRate(mPlugin->GetSampleRate());
     else if (code == kMsgClassDestroyed)
         mPlugin = nullptr;
 }
