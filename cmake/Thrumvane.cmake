@@ -65,7 +65,9 @@ endfunction()
 #   compiled into the module itself and are the only symbols it exports (cmake/vst-module.map).
 function(thrumvane_vst_module name)
     cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} MODULE ${ARG_SOURCES}
+    # A shared library rather than a MODULE, so that the presets' shared-library link flags
+    # (the sanitizers' runtimes) reach it too.
+    add_library(${name} SHARED ${ARG_SOURCES}
         "${CMAKE_SOURCE_DIR}/Platform/VstSdk/ModuleEntry/VstPluginMain.cpp"
         $<TARGET_OBJECTS:thrumvane_alloc>)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_vstsdk)
@@ -75,7 +77,7 @@ function(thrumvane_vst_module name)
         # Everything but the entries stays local to the module.
         "LINKER:--version-script=${map}"
         "LINKER:--no-undefined")
-    set_target_properties(${name} PROPERTIES PREFIX "" LINK_DEPENDS "${map}")
+    set_target_properties(${name} PROPERTIES PREFIX "" NO_SONAME ON LINK_DEPENDS "${map}")
     if(ARG_OUTPUT_NAME)
         set_target_properties(${name} PROPERTIES OUTPUT_NAME "${ARG_OUTPUT_NAME}")
     endif()

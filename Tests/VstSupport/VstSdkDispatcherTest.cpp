@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -306,17 +307,31 @@ TEST_F(VstSdkDispatcher, AudioAndParameterEntriesGuardTheirArguments) {
                                                         "setParameter 3 2.000000", "getParameter 3"}));
 }
 
-TEST_F(VstSdkDispatcher, ProcessEntryAllocatesNothing) {
-    AEffect* e = mEffect.getAeffect();
+// Copies its inputs and keeps one parameter: an audio path with nothing of its own to allocate.
+class CopyEffect : public AudioEffectX {
+public:
+    CopyEffect() : AudioEffectX(nullptr, 0, 1) {}
+    void processReplacing(float** in, float** out, VstInt32 frames) override {
+        for (VstInt32 c = 0; c < 2; ++c)
+            std::copy(in[c], in[c] + frames, out[c]);
+    }
+    void setParameter(VstInt32, float value) override { mValue = value; }
+    float getParameter(VstInt32) override { return mValue; }
+
+private:
+    float mValue = 0.0f;
+};
+
+TEST(VstSdkEntries, AudioAndParameterEntriesAllocateNothing) {
+    CopyEffect effect;
+    AEffect* e = effect.getAeffect();
     float left[64] = {}, right[64] = {};
     float* channels[2] = {left, right};
-    mEffect.calls.reserve(16);
-    mEffect.calls.emplace_back(std::string(64, 'x'));  // room for the log's strings
-    mEffect.calls.clear();
     const std::size_t before = ThreadAllocationCount();
-    e->setParameter(e, 9, 0.5f);
-    e->getParameter(e, 9);
-    e->processReplacing(e, channels, channels, 0);
+    e->setParameter(e, 0, 0.5f);
+    EXPECT_EQ(e->getParameter(e, 0), 0.5f);
+    e->processReplacing(e, channels, channels, 64);
+    e->process(e, channels, channels, 64);
     EXPECT_EQ(ThreadAllocationCount(), before);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -68,16 +69,16 @@ std::string FlagNames(VstInt32 flags) {
 }
 
 std::vector<unsigned char> ReadChunkFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         throw std::runtime_error("cannot read chunk file " + path);
-    std::vector<unsigned char> bytes;
-    char c;
-    while (in.get(c)) {
-        bytes.push_back(static_cast<unsigned char>(c));
-        if (bytes.size() > kMaxChunkBytes)
-            throw std::runtime_error(path + " is larger than any chunk this host loads (64 MiB)");
-    }
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxChunkBytes)
+        throw std::runtime_error(path + " is larger than any chunk this host loads (64 MiB)");
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        throw std::runtime_error("cannot read chunk file " + path);
     return bytes;
 }
 
