@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "DizeZizaVod/Serialization/Archive.h"
@@ -24,9 +25,9 @@ void WriteFlags(Serialization::Archive& archive, const char* name, const std::ve
         sequence.WriteBool(flag->IsOn());
 }
 
-// A stored number that is not finite counts as missing: it would silence or break the audio.
+// A stored number that is not a finite float counts as missing: it would silence or break the audio.
 float Finite(double value, float defaultValue) {
-    return std::isfinite(value) ? static_cast<float>(value) : defaultValue;
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : defaultValue;
 }
 
 float ReadFloat(Serialization::Archive& archive, const char* name, float defaultValue) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,6 +236,8 @@ TEST(KavrelWorkspaceArchive, StoredCountsAndIndexesCannotChangeTheWorkspacesShap
     text = Replaced(text, "<att name=\"mKeyFilterSelected\" type=\"i\">0", "<att name=\"mKeyFilterSelected\" type=\"i\">-4");
     text = Replaced(text, "<att name=\"mInputGain\" type=\"f\">1.0000000000000000", "<att name=\"mInputGain\" type=\"f\">nan");
     text = Replaced(text, "<att name=\"mKeyGain\" type=\"f\">0.0000000000000000", "<att name=\"mKeyGain\" type=\"f\">inf");
+    text = Replaced(text, "<att name=\"mLookAheadTime\" type=\"f\">0.0000000000000000",
+                    "<att name=\"mLookAheadTime\" type=\"f\">1e39");
     // The attack sequence claims 9 elements, the release sequence holds only 2.
     text = Replaced(text, "<att name=\"__size__\" type=\"i\">5</att>", "<att name=\"__size__\" type=\"i\">9</att>");
     const std::size_t release = text.find("name=\"mZoneRelease\"");
@@ -246,10 +249,40 @@ TEST(KavrelWorkspaceArchive, StoredCountsAndIndexesCannotChangeTheWorkspacesShap
     EXPECT_EQ(w.read.GetSelectedKeyFilter(), 0);
     EXPECT_EQ(w.read.GetInputGain(), 1.0f);
     EXPECT_EQ(w.read.GetKeyGain(), 0.0f);
+    EXPECT_EQ(w.read.GetLookAheadTime(), 0.0f) << "beyond the float range counts as missing";
     for (int z = 0; z < 5; ++z)
         EXPECT_EQ(w.read.GetZoneAttack(z), w.fresh.GetZoneAttack(z));
     EXPECT_EQ(w.read.GetZoneRelease(1), w.fresh.GetZoneRelease(1));
     EXPECT_EQ(w.read.GetZoneRelease(4), 0.05f) << "an element past the stored size takes its default";
+}
+
+TEST(KavrelWorkspaceArchive, DamagedTextsFailWithTheArchivesErrorsAndKeepTheWorkspaceWhole) {
+    Workspaces w;
+    SetEverything(w.fresh);
+    const std::string valid = Save(w.fresh);
+    std::mt19937 random(5);
+    static const char kMarkup[] = "<>/\"= 0123456789-.eTtrufalsnix";
+    for (int n = 0; n < 400; ++n) {
+        std::string text = valid;
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+            const std::size_t at = random() % text.size();
+            if (random() % 2)
+                text[at] = kMarkup[random() % (sizeof kMarkup - 1)];
+            else
+                text.erase(at, 1 + random() % 30);
+        }
+        try {
+            Load(w.read, text);
+        } catch (const Oru::Exception&) {
+        }
+        ASSERT_EQ(w.read.GetNumBoundaries(), 5);
+        ASSERT_GE(w.read.GetFirstActiveZone(), 0);
+        ASSERT_LE(w.read.GetFirstActiveZone(), 3);
+        ASSERT_GE(w.read.GetSelectedKeyFilter(), 0);
+        ASSERT_LE(w.read.GetSelectedKeyFilter(), 2);
+        for (double value : Snapshot(w.read))
+            ASSERT_TRUE(std::isfinite(value)) << text;
+    }
 }
 
 TEST(KavrelWorkspaceArchive, TextsWithPlainIdsAndWholeNumbersLoad) {
