@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "VSTFramework/Source/CoreFramework/Controls/BooleanController.h"
@@ -187,6 +188,38 @@ TEST_F(ControllerTest, ControllerSetWithCurrentValueDoesNothingUnlessForced) {
     EXPECT_EQ(controller.GetValue(), 1);
     controller.SetValue(-3);
     EXPECT_FALSE(controller.IsOn());
+}
+
+// A follower of the controller that fails while the failing flag is set.
+class FailingFollower {
+public:
+    FailingFollower(MessagingServer* server, MsgClassId msgClass) : mServer(server), mClass(msgClass) {
+        mSubscription = server->Subscribe(msgClass, &FailingFollower::OnMessage, reinterpret_cast<MsgWord>(this), 9);
+    }
+    ~FailingFollower() { mServer->Unsubscribe(mClass, mSubscription); }
+    bool failing = true;
+
+private:
+    static void OnMessage(MsgSubscriptionId, MsgWord target, MsgSubRef, MsgClassId, MsgCode code, MsgWord, MsgWord) {
+        if (code == kMsgControlValueChanged && reinterpret_cast<FailingFollower*>(target)->failing)
+            throw std::runtime_error("follower failed");
+    }
+    MessagingServer* mServer;
+    MsgClassId mClass;
+    MsgSubscriptionId mSubscription;
+};
+
+TEST_F(ControllerTest, FailingFollowerLeavesNeitherSilenceNorSendingBehind) {
+    CentralController controller(&services, 0, 10, 0, 'ctrl');
+    GenericControl control(&services, 0, 10, 0, 1, &controller);
+    GenericControl other(&services, 0, 10, 0, 2, &controller);
+    FailingFollower follower(server, controller.GetMsgClassId());
+    EXPECT_THROW(control.SetValueSilently(5), std::runtime_error);
+    follower.failing = false;
+    Listener onControl(server, control.GetMsgClassId());
+    control.SetValue(6);
+    EXPECT_EQ(onControl.heard.size(), 1u) << "the control is still silent";
+    EXPECT_EQ(other.GetValue(), 6) << "the controller still thinks it is sending";
 }
 
 TEST_F(ControllerTest, ControlForgetsADestroyedController) {
