@@ -10,8 +10,10 @@ void GdiFillSpan(GdiDC& dc, int y, int x0, int x1, std::uint32_t pixel) {
             continue;
         int a = std::max<int>(x0, r.left);
         int b = std::min<int>(x1, r.right);
-        if (a < b)
+        if (a < b) {
             std::fill(dc.surface->Row(y) + a, dc.surface->Row(y) + b, pixel);
+            dc.surface->dirty = true;
+        }
     }
 }
 
@@ -23,8 +25,9 @@ void GdiFillBox(GdiDC& dc, RECT box, std::uint32_t pixel) {
         int right = std::min(box.right, r.right);
         int top = std::max(box.top, r.top);
         int bottom = std::min(box.bottom, r.bottom);
-        if (left >= right)
+        if (left >= right || top >= bottom)
             continue;
+        dc.surface->dirty = true;
         for (int y = top; y < bottom; ++y)
             std::fill(dc.surface->Row(y) + left, dc.surface->Row(y) + right, pixel);
     }
@@ -47,14 +50,17 @@ bool GdiIsVisible(GdiDC& dc, int x, int y) {
 }
 
 void GdiPlot(GdiDC& dc, int x, int y, std::uint32_t pixel) {
-    if (GdiIsVisible(dc, x, y))
+    if (GdiIsVisible(dc, x, y)) {
         dc.surface->Row(y)[x] = pixel;
+        dc.surface->dirty = true;
+    }
 }
 
 void GdiBlend(GdiDC& dc, int x, int y, std::uint32_t pixel, unsigned coverage) {
     if (coverage == 0 || !GdiIsVisible(dc, x, y))
         return;
     std::uint32_t& d = dc.surface->Row(y)[x];
+    dc.surface->dirty = true;
     if (coverage >= 255) {
         d = pixel;
         return;

@@ -12,6 +12,7 @@ struct GdiSurface {
     std::uint32_t* pixels = nullptr; // row 0 (the top row)
     std::ptrdiff_t stride = 0;       // in pixels
     std::vector<std::uint32_t> storage;
+    bool dirty = false; // drawn on since the window layer last showed it
 
     std::uint32_t* Row(int y) const { return pixels + y * stride; }
 
