@@ -107,7 +107,7 @@ void KeySectionPainter::PaintLookAheadAndKeyGain(Widgets& w)
     } rows[] = {{"LOOK-AHEAD", kLookAheadReadout, kLookAheadDown, kLookAheadUp, kLookAheadSlider, kLookAheadStep},
         {"KEY GAIN", kKeyGainReadout, kKeyGainDown, kKeyGainUp, kKeyGainSlider, kKeyGainStep}};
     for (const auto& r : rows) {
-        w.Label(Box{r.readout.x, r.slider.y - 13, 120, 9}, r.title, Align::Left);
+        w.Label(Box{r.readout.x, r.slider.y - 12, 120, 9}, r.title, Align::Left);
         w.ReadoutBox(r.readout, false);
         w.StateImages(r.down, r.down, r.step.dx, r.step.dy, 2,
             [&](const Box& b, int k) { w.ArrowButton(b, MomentaryLook(k), Direction::Left); });
