@@ -25,6 +25,7 @@ public:
     virtual std::string GetValueString(std::int32_t value, std::int32_t room) const = 0; // 10
     virtual double ValueToPosition(double value) const = 0;         // 11  0..1
     virtual double PositionToValue(double position) const = 0;      // 12
+    virtual OSType GetControlClass() const = 0;                     // 13 'disc', 'line', 'lfrq' ...
 
     OSType GetID() const { return mId; }
     const std::string& GetNames() const { return mNames; }

@@ -22,6 +22,8 @@ CPluginControl_Continuous::CPluginControl_Continuous(OSType id, const char* name
     SetDefaultValue(ConvertContinuousToControl(defaultValue));
 }
 
+OSType CPluginControl_Continuous::GetControlClass() const { return mClass; }
+
 std::int32_t CPluginControl_Continuous::GetType() const { return PlugInLib::kControlTypeContinuous; }
 
 std::int32_t CPluginControl_Continuous::GetNumSteps() const { return mNumSteps; }
@@ -39,6 +41,13 @@ double CPluginControl_Continuous::ValueToPosition(double value) const
 double CPluginControl_Continuous::PositionToValue(double position) const
 {
     position = std::clamp(position, 0.0, 1.0);
+    // A position within a hair of a step is that step: values set on the grid come back exact
+    // (0 dB stays 0, not 1e-8), whatever the rounding of the 31-bit position.
+    if (mNumSteps > 0) {
+        double steps = position * mNumSteps, nearest = std::round(steps);
+        if (std::fabs(steps - nearest) < 1e-6)
+            position = nearest / mNumSteps;
+    }
     if (mLog)
         return mMinimum * std::pow(mMaximum / mMinimum, position);
     return mMinimum + position * (mMaximum - mMinimum);

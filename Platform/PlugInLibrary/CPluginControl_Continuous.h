@@ -33,6 +33,7 @@ public:
     std::string GetValueString(std::int32_t value, std::int32_t room) const override;
     double ValueToPosition(double value) const override;
     double PositionToValue(double position) const override;
+    OSType GetControlClass() const override;
 
     double GetMinimum() const { return mMinimum; }
     double GetMaximum() const { return mMaximum; }
@@ -41,6 +42,9 @@ public:
     // Steps of a range for a step size (0 when the step says nothing).
     static std::int32_t StepsForStepSize(double minimum, double maximum, double step);
 
+protected:
+    void SetControlClass(OSType controlClass) { mClass = controlClass; }
+
 private:
     double mMinimum;
     double mMaximum;
@@ -48,4 +52,5 @@ private:
     std::int32_t mDecimals;
     bool mLog;
     Display mDisplay;
+    OSType mClass = FourCharCode("cont");
 };

@@ -9,6 +9,8 @@ CPluginControl_Discrete::CPluginControl_Discrete(OSType id, const char* names, s
     SetDefaultValue(ConvertDiscreteToControl(defaultValue));
 }
 
+OSType CPluginControl_Discrete::GetControlClass() const { return FourCharCode("disc"); }
+
 std::int32_t CPluginControl_Discrete::GetType() const { return PlugInLib::kControlTypeDiscrete; }
 
 std::int32_t CPluginControl_Discrete::GetNumSteps() const { return mMaximum - mMinimum; }

@@ -13,6 +13,7 @@ public:
     std::string GetValueString(std::int32_t value, std::int32_t room) const override;
     double ValueToPosition(double value) const override;
     double PositionToValue(double position) const override;
+    OSType GetControlClass() const override;
 
     std::int32_t GetMinimum() const { return mMinimum; }
     std::int32_t GetMaximum() const { return mMaximum; }

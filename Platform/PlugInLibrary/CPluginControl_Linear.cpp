@@ -5,4 +5,5 @@ CPluginControl_Linear::CPluginControl_Linear(OSType id, const char* names, doubl
     : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue, automatable, decimals, Taper::kLinear,
                                 Display{})
 {
+    SetControlClass(FourCharCode("line"));
 }

@@ -5,4 +5,5 @@ CPluginControl_LinearBoostCut::CPluginControl_LinearBoostCut(OSType id, const ch
     : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue, automatable, decimals, Taper::kLinear,
                                 Display{"dB", true, true})
 {
+    SetControlClass(FourCharCode("bcut"));
 }

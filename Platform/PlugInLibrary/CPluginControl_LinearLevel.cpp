@@ -5,4 +5,5 @@ CPluginControl_LinearLevel::CPluginControl_LinearLevel(OSType id, const char* na
     : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue, automatable, decimals, Taper::kLinear,
                                 Display{"dB"})
 {
+    SetControlClass(FourCharCode("levl"));
 }

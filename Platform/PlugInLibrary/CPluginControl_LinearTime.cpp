@@ -5,4 +5,5 @@ CPluginControl_LinearTime::CPluginControl_LinearTime(OSType id, const char* name
     : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue, automatable, decimals, Taper::kLinear,
                                 Display{"s", true, false, prefixBegin, prefixEnd})
 {
+    SetControlClass(FourCharCode("ltim"));
 }

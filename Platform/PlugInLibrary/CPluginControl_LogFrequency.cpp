@@ -11,4 +11,5 @@ CPluginControl_LogFrequency::CPluginControl_LogFrequency(OSType id, const char* 
                                 Taper::kLog, Display{"Hz", true, false, std::begin(kFrequencyPrefixes),
                                                      std::end(kFrequencyPrefixes)})
 {
+    SetControlClass(FourCharCode("lfrq"));
 }

@@ -5,4 +5,5 @@ CPluginControl_LogRatio::CPluginControl_LogRatio(OSType id, const char* names, d
     : CPluginControl_Continuous(id, names, minimum, maximum, numSteps, defaultValue, automatable, decimals, Taper::kLog,
                                 Display{":1", false, false, prefixBegin, prefixEnd, false})
 {
+    SetControlClass(FourCharCode("lrat"));
 }

@@ -5,4 +5,5 @@ CPluginControl_LogTimeS::CPluginControl_LogTimeS(OSType id, const char* names, d
     : CPluginControl_Continuous(id, names, minimum, maximum, numSteps, defaultValue, automatable, decimals, Taper::kLog,
                                 Display{"s", true, false, prefixBegin, prefixEnd})
 {
+    SetControlClass(FourCharCode("ltms"));
 }

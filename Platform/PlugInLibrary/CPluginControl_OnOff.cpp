@@ -5,6 +5,8 @@ CPluginControl_OnOff::CPluginControl_OnOff(OSType id, const char* names, bool de
 {
 }
 
+OSType CPluginControl_OnOff::GetControlClass() const { return FourCharCode("onof"); }
+
 std::int32_t CPluginControl_OnOff::GetOrientation() const { return 0; }
 
 std::string CPluginControl_OnOff::GetValueString(std::int32_t value, std::int32_t room) const

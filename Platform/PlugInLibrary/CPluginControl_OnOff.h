@@ -8,4 +8,5 @@ public:
 
     std::int32_t GetOrientation() const override;
     std::string GetValueString(std::int32_t value, std::int32_t room) const override;
+    OSType GetControlClass() const override;
 };

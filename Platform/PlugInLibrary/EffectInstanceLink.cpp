@@ -138,10 +138,17 @@ bool EffectInstanceLink::GetControlInfo(std::int32_t control, PlugInHostAbi::Con
         return false;
     return Guarded(
                [&] {
-                   *out = PlugInHostAbi::ControlInfo{target->GetID(),          target->GetNames().c_str(),
-                                                     target->GetType(),        target->GetNumSteps(),
-                                                     target->GetDefaultValue(), target->GetOrientation(),
-                                                     target->IsAutomatable()};
+                   *out = PlugInHostAbi::ControlInfo{target->GetID(),
+                                                     target->GetNames().c_str(),
+                                                     target->GetType(),
+                                                     target->GetNumSteps(),
+                                                     target->GetDefaultValue(),
+                                                     target->GetOrientation(),
+                                                     target->IsAutomatable(),
+                                                     target->GetControlClass(),
+                                                     target->PositionToValue(0.0),
+                                                     target->PositionToValue(1.0),
+                                                     target->ConvertControlToContinuous(target->GetDefaultValue())};
                    return PlugInLib::kNoError;
                },
                PlugInLib::kBadControlNumber) == PlugInLib::kNoError;

@@ -2,11 +2,7 @@
 
 #include <string>
 
-#if defined(_WIN32)
 #include "Platform/Win32/Win32.h"
-#else
-#include <dlfcn.h>
-#endif
 
 namespace HostLibraryLookup {
 
@@ -14,19 +10,9 @@ void* FindEntry(const char* library, const char* name)
 {
     if (!library || !name)
         return nullptr;
-#if defined(_WIN32)
+    // Only a library the host has loaded already counts; nothing is loaded here.
     HMODULE module = GetModuleHandleA(library);
     return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
-#else
-    // RTLD_NOLOAD finds only what the host loaded; the reference it takes is given back at once,
-    // the host's own keeps the library in place.
-    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
-    if (!handle)
-        return nullptr;
-    void* entry = dlsym(handle, name);
-    dlclose(handle);
-    return entry;
-#endif
 }
 
 void* FindOrdinal(const char* library, unsigned ordinal)
@@ -35,6 +21,7 @@ void* FindOrdinal(const char* library, unsigned ordinal)
     HMODULE module = library ? GetModuleHandleA(library) : nullptr;
     return module ? reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))) : nullptr;
 #else
+    // Shared objects have no ordinals: the host library exports ordinal n as "Ordinal<n>".
     return FindEntry(library, ("Ordinal" + std::to_string(ordinal)).c_str());
 #endif
 }

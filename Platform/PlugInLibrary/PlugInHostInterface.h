@@ -39,6 +39,10 @@ struct ControlInfo {
     std::int32_t defaultValue;   // position 0..0x7FFFFFFF
     std::int32_t orientation;
     bool automatable;
+    std::uint32_t controlClass;  // 'onof', 'disc', 'line', 'levl', 'bcut', 'lfrq', 'ltim', 'ltms', 'lrat'
+    double minimum;              // in the control's own values
+    double maximum;
+    double defaultNative;
 };
 
 struct MeterInfo {

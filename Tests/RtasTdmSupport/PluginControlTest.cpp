@@ -39,6 +39,12 @@ TEST(PluginControl, LinearControlsMapTheirRangeOntoPositions)
     EXPECT_EQ(level.ConvertContinuousToControl(-100.0), 0) << "below the range";
     EXPECT_EQ(level.ConvertContinuousToControl(100.0), 0x7FFFFFFF);
     EXPECT_EQ(level.ConvertContinuousToControl(NAN), 0);
+    // Values on the step grid survive the 31-bit position exactly.
+    EXPECT_EQ(level.ConvertControlToContinuous(level.ConvertContinuousToControl(0.0)), 0.0);
+    for (int k = 0; k <= 480; ++k)
+        ASSERT_NEAR(level.ConvertControlToContinuous(level.ConvertContinuousToControl(-24.0 + k * 0.1)), -24.0 + k * 0.1,
+                    1e-12)
+            << k;
     level.SetValue(-5);
     EXPECT_EQ(level.GetValue(), 0) << "positions are clamped";
 

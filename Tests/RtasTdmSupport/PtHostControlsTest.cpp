@@ -28,20 +28,30 @@ TEST_F(ControlsTest, ControlsAreListedInOrderWithTheMasterBypassFirst)
     EXPECT_EQ(instance->GetMasterBypassControl(), 1);
     struct Row {
         OSType id;
-        std::int32_t type;
+        OSType controlClass;
+        double minimum, maximum;
         std::int32_t steps;
         bool automatable;
         const char* value;
     };
-    const Row rows[] = {{FourCharCode("bypa"), 0, 1, true, "off"},      {FourCharCode("gain"), 1, 480, true, "0.0 dB"},
-                        {FourCharCode("keyU"), 0, 1, true, "0"},        {FourCharCode("ltcy"), 0, 4096, false, "0"},
-                        {FourCharCode("btch"), 0, 1000000, false, "0"}, {FourCharCode("last"), 0, 100, false, "0"}};
+    const Row rows[] = {
+        {FourCharCode("bypa"), FourCharCode("onof"), 0, 1, 1, true, "off"},
+        {FourCharCode("gain"), FourCharCode("levl"), -24, 24, 480, true, "0.0 dB"},
+        {FourCharCode("keyU"), FourCharCode("disc"), 0, 1, 1, true, "0"},
+        {FourCharCode("ltcy"), FourCharCode("disc"), 0, 4096, 4096, false, "0"},
+        {FourCharCode("btch"), FourCharCode("disc"), 0, 1000000, 1000000, false, "0"},
+        {FourCharCode("last"), FourCharCode("disc"), 0, 100, 100, false, "0"},
+    };
     for (std::int32_t n = 1; n <= 6; ++n) {
         const Row& row = rows[n - 1];
         SCOPED_TRACE(n);
         PtInstance::ControlDescription control = instance->DescribeControl(n);
         EXPECT_EQ(control.id, row.id);
-        EXPECT_EQ(control.type, row.type);
+        EXPECT_EQ(control.controlClass, row.controlClass);
+        EXPECT_EQ(control.type, row.controlClass == FourCharCode("levl") ? 1 : 0);
+        EXPECT_EQ(control.minimum, row.minimum);
+        EXPECT_EQ(control.maximum, row.maximum);
+        EXPECT_EQ(control.defaultNative, 0.0);
         EXPECT_EQ(control.numSteps, row.steps);
         EXPECT_EQ(control.automatable, row.automatable);
         EXPECT_EQ(instance->GetValueText(n, 31), row.value);

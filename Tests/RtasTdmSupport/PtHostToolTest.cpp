@@ -74,7 +74,7 @@ TEST(PtHostTool, ListsTheGroupTypesAndControls)
         EXPECT_NE(run.output.find("type 0 'StTG' product 'TGan' \"Test Gain|TGain|TG\" options 8 30 5 stems 1 1 0 code 'rt71' text MonoPageTables"),
                   std::string::npos)
             << run.output;
-        EXPECT_NE(run.output.find("control 2 'gain' continuous steps 480 automatable \"Gain|Gn\" = 0.0 dB"),
+        EXPECT_NE(run.output.find("control 2 'gain' continuous 'levl' -24..24 steps 480 automatable \"Gain|Gn\" = 0.0 dB"),
                   std::string::npos);
         EXPECT_NE(run.output.find("chunk 'elck' \"Control Settings\""), std::string::npos);
     }

@@ -106,9 +106,10 @@ void ListInstance(PtInstance& instance, std::ostream& out)
         << instance.GetSideChainInputIndex() << " latency " << instance.GetDelaySamples() << "\n";
     for (std::int32_t n = 1; n <= instance.GetNumControls(); ++n) {
         PtInstance::ControlDescription control = instance.DescribeControl(n);
-        out << "  control " << n << " " << FourChars(control.id) << (control.type == 0 ? " discrete" : " continuous")
-            << " steps " << control.numSteps << (control.automatable ? " automatable" : "") << " "
-            << Names(control.names.c_str()) << " = " << instance.GetValueText(n, 31) << "\n";
+        out << "  control " << n << " " << FourChars(control.id) << (control.type == 0 ? " discrete " : " continuous ")
+            << FourChars(control.controlClass) << " " << control.minimum << ".." << control.maximum << " steps "
+            << control.numSteps << (control.automatable ? " automatable" : "") << " " << Names(control.names.c_str())
+            << " = " << instance.GetValueText(n, 31) << "\n";
     }
     for (const PtInstance::MeterDescription& meter : instance.GetMeters())
         out << "  meter \"" << meter.name << "\" kind " << meter.kind << " orientation " << meter.orientation << "\n";

@@ -53,10 +53,11 @@ PtInstance::ControlDescription PtInstance::DescribeControl(std::int32_t control)
 {
     PlugInHostAbi::ControlInfo info{};
     if (!mInstance || !mInstance->GetControlInfo(control, &info))
-        return ControlDescription{0, 0, {}, -1, 0, 0, 0, false};
-    return ControlDescription{control,         info.id,          info.names ? info.names : "",
-                              info.type,       info.numSteps,    info.defaultValue,
-                              info.orientation, info.automatable};
+        return ControlDescription{0, 0, {}, -1, 0, 0, 0, false, 0, 0.0, 0.0, 0.0};
+    return ControlDescription{control,          info.id,          info.names ? info.names : "",
+                              info.type,        info.numSteps,    info.defaultValue,
+                              info.orientation, info.automatable, info.controlClass,
+                              info.minimum,     info.maximum,     info.defaultNative};
 }
 
 std::int32_t PtInstance::FindControl(std::uint32_t id) const

@@ -30,6 +30,10 @@ public:
         std::int32_t defaultValue;
         std::int32_t orientation;
         bool automatable;
+        std::uint32_t controlClass;
+        double minimum;
+        double maximum;
+        double defaultNative;
     };
 
     struct MeterDescription {
