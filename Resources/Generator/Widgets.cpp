@@ -8,11 +8,6 @@ using namespace Style;
 
 namespace {
 
-bool IsUnset(Colour c)
-{
-    return c == Colour{};
-}
-
 bool InsideKnob(const Box& box, double x, double y)
 {
     // A rounded capsule one pixel in from the sides.
@@ -60,7 +55,7 @@ void Widgets::ReadoutBox(const Box& box, bool light)
 
 void Widgets::Label(const Box& box, const std::string& text, Align align, Colour colour)
 {
-    mRegular.DrawInBox(mCanvas, box, text, kSmallText, IsUnset(colour) ? kLabel : colour, align, 0.4);
+    mRegular.DrawInBox(mCanvas, box, text, kSmallText, colour, align, 0.4);
 }
 
 void Widgets::Title(int x, int baseline, const std::string& text)
@@ -129,9 +124,7 @@ Widgets::Content Widgets::ArrowContent(Direction direction, double size) const
 
 void Widgets::ArrowButton(const Box& box, Look look, Direction direction)
 {
-    const bool vertical = direction == Direction::Up || direction == Direction::Down;
-    const double size = vertical ? box.w - 4.0 : box.w - 4.0;
-    Button(box, look, ArrowContent(direction, size), 2.0);
+    Button(box, look, ArrowContent(direction, box.w - 4.0), 2.0);
 }
 
 void Widgets::HorizontalTrack(const Box& box)

@@ -6,6 +6,7 @@
 
 #include "Resources/Generator/Canvas.h"
 #include "Resources/Generator/FontFace.h"
+#include "Resources/Generator/SkinStyle.h"
 
 namespace Artwork {
 
@@ -25,13 +26,13 @@ public:
     // A recessed, near-black display (plots, meters).
     void Display(const Box& box);
     void ReadoutBox(const Box& box, bool light);
-    void Label(const Box& box, const std::string& text, Align align = Align::Centre, Colour colour = Colour{});
+    void Label(const Box& box, const std::string& text, Align align = Align::Centre, Colour colour = Style::kLabel);
     void Title(int x, int baseline, const std::string& text);
 
     // A button face; content draws its label or icon into the inner box in the given ink.
     using Content = std::function<void(const Box& inner, Colour ink)>;
     void Button(const Box& box, Look look, const Content& content, double radius = 2.0);
-    void TextButton(const Box& box, Look look, const std::string& text, int size = 9);
+    void TextButton(const Box& box, Look look, const std::string& text, int size = Style::kButtonTextSize);
     void ArrowButton(const Box& box, Look look, Direction direction);
     Content ArrowContent(Direction direction, double size) const;
 
