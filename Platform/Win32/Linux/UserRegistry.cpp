@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -62,7 +63,8 @@ std::string Hex(const std::string& bytes) {
     return out.empty() ? "-" : out;
 }
 
-bool Unhex(const std::string& text, std::string& out) {
+bool Unhex(const std::string& hex, std::string& out) {
+    const std::string text = hex; // out may be hex itself
     out.clear();
     if (text == "-")
         return true;
@@ -87,9 +89,13 @@ std::string Lower(std::string s) {
 // A file that is not whole (no closing line with the right count) reads as empty.
 Store Load() {
     Store store;
-    std::ifstream in(FilePath());
+    std::ifstream file(FilePath(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (text.empty() || text.back() != '\n')
+        return store;
+    std::istringstream in(text);
     std::string line;
-    if (!in || !std::getline(in, line) || line != kMagic)
+    if (!std::getline(in, line) || line != kMagic)
         return store;
     Store read;
     std::size_t lines = 0;
