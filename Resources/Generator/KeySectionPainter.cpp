@@ -40,12 +40,12 @@ double TypeResponse(int type, double x)
     };
     const auto step = [](double x, double at) { return 1.0 / (1.0 + std::exp(-(x - at) * 14)); };
     switch (type) {
-    case 0: return 0.8 * bump(x, 0.5, 0.16) - 0.3;              // parametric
+    case 0: return 0.75 * bump(x, 0.5, 0.13) - 0.2;             // parametric: a bell on a flat line
     case 1: return 0.55 - 0.9 * step(x, 0.45);                   // low shelf
     case 2: return -0.35 + 0.9 * step(x, 0.55);                  // high shelf
     case 3: return 0.4 - 1.6 * std::pow(std::max(0.0, x - 0.55) / 0.45, 1.6); // low pass
     case 4: return 0.4 - 1.6 * std::pow(std::max(0.0, 0.45 - x) / 0.45, 1.6); // high pass
-    case 5: return 0.6 * bump(x, 0.5, 0.18) * 1.6 - 0.6;        // band pass
+    case 5: return -0.95 + 1.55 * bump(x, 0.5, 0.22);           // band pass: both sides fall away
     default: return 0.35 - 1.3 * bump(x, 0.5, 0.06);             // notch
     }
 }
