@@ -108,19 +108,15 @@ TEST_F(SkinRegions, EveryRegionHoldsWhatItsRuleSays)
         SCOPED_TRACE(r.name + " (" + r.rule + ")");
         if (r.rule == "drawn") {
             EXPECT_FALSE(SameColumn(r)) << "a state image must not be a flat area";
-        } else if (r.rule.rfind("differs:", 0) == 0) {
+        } else if (r.rule.rfind("differs:", 0) == 0 || r.rule.rfind("same:", 0) == 0) {
+            // Compared with the region of the same size at X,Y.
+            const bool same = r.rule[0] == 's';
             int x = 0, y = 0;
-            ASSERT_EQ(std::sscanf(r.rule.c_str(), "differs:%d:%d", &x, &y), 2);
+            ASSERT_EQ(std::sscanf(r.rule.c_str() + r.rule.find(':'), ":%d:%d", &x, &y), 2);
             ASSERT_LE(x + r.w, skin->Width());
             ASSERT_LE(y + r.h, skin->Height());
-            EXPECT_FALSE(SameBlock(r.x, r.y, x, y, r.w, r.h)) << "the state shows no change";
-            EXPECT_FALSE(SameColumn(r));
-        } else if (r.rule.rfind("same:", 0) == 0) {
-            int x = 0, y = 0;
-            ASSERT_EQ(std::sscanf(r.rule.c_str(), "same:%d:%d", &x, &y), 2);
-            ASSERT_LE(x + r.w, skin->Width());
-            ASSERT_LE(y + r.h, skin->Height());
-            EXPECT_TRUE(SameBlock(r.x, r.y, x, y, r.w, r.h)) << "controls that share a state image must look alike";
+            EXPECT_EQ(SameBlock(r.x, r.y, x, y, r.w, r.h), same)
+                << (same ? "controls that share a state image must look alike" : "the state shows no change");
             EXPECT_FALSE(SameColumn(r));
         } else if (r.rule == "mask") {
             int black = 0, white = 0, other = 0;
