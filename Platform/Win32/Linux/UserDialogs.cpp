@@ -1,12 +1,5 @@
 // The open and save file dialogs: zenity or kdialog on a display, answers from tests otherwise.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -14,9 +7,8 @@
 #include <vector>
 
 #include "Platform/Win32/Linux/TestingUser.h"
+#include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
-
-extern char** environ;
 
 namespace {
 
@@ -39,65 +31,11 @@ std::vector<std::pair<std::string, std::string>> Filters(LPCSTR filter) {
     return out;
 }
 
-std::string FindProgram(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (end > start && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return std::string();
-}
-
-// Runs a program with an argument vector (no shell) and returns its first line of output, or
-// nothing when it failed or was cancelled.
 std::optional<std::string> RunForLine(const std::string& program, const std::vector<std::string>& args) {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+    std::string line;
+    if (!UserRunProgram(program, args, &line) || line.empty())
         return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int rc = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (rc != 0) {
-        close(pipeFds[0]);
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[512];
-    for (;;) {
-        ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n > 0)
-            output.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    std::size_t newline = output.find('\n');
-    if (newline != std::string::npos)
-        output.resize(newline);
-    if (output.empty())
-        return std::nullopt;
-    return output;
+    return line;
 }
 
 std::string Join(const std::string& dir, const std::string& file) {
@@ -108,7 +46,7 @@ std::string Join(const std::string& dir, const std::string& file) {
 
 std::optional<std::string> AskSystem(const TestingFileDialogRequest& r, LPCSTR title) {
     std::string start = Join(r.initialDirectory, r.initialFile);
-    if (std::string zenity = FindProgram("zenity"); !zenity.empty()) {
+    if (std::string zenity = UserFindProgram("zenity"); !zenity.empty()) {
         std::vector<std::string> args{"--file-selection", std::string("--title=") + (title ? title : r.save ? "Save As" : "Open")};
         if (r.save)
             args.insert(args.end(), {"--save", "--confirm-overwrite"});
@@ -123,7 +61,7 @@ std::optional<std::string> AskSystem(const TestingFileDialogRequest& r, LPCSTR t
         }
         return RunForLine(zenity, args);
     }
-    if (std::string kdialog = FindProgram("kdialog"); !kdialog.empty()) {
+    if (std::string kdialog = UserFindProgram("kdialog"); !kdialog.empty()) {
         std::string filter;
         for (const auto& [description, patterns] : r.filters) {
             std::string list = patterns;

@@ -1,4 +1,304 @@
-// The X11 backend: chosen when a display can be opened.
+// The X11 backend: every window is an X11 window (a child of a foreign X11 window when the
+// parent handle is one, as Linux VST hosts hand it over); X events become window messages when
+// the pump runs; painted pixels are put to the window.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
 
-std::unique_ptr<UserBackend> UserCreateX11Backend() { return nullptr; }
+namespace {
+
+int VirtualKey(KeySym sym) {
+    switch (sym) {
+    case XK_Return:
+    case XK_KP_Enter:
+        return VK_RETURN;
+    case XK_Escape:
+        return VK_ESCAPE;
+    case XK_BackSpace:
+        return VK_BACK;
+    case XK_Tab:
+        return VK_TAB;
+    case XK_Delete:
+        return VK_DELETE;
+    case XK_Left:
+        return VK_LEFT;
+    case XK_Right:
+        return VK_RIGHT;
+    case XK_Home:
+        return VK_HOME;
+    case XK_End:
+        return VK_END;
+    case XK_Shift_L:
+    case XK_Shift_R:
+        return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R:
+        return VK_CONTROL;
+    default:
+        if (sym >= XK_a && sym <= XK_z)
+            return static_cast<int>('A' + (sym - XK_a));
+        if ((sym >= XK_A && sym <= XK_Z) || (sym >= XK_0 && sym <= XK_9))
+            return static_cast<int>(sym);
+        return 0;
+    }
+}
+
+// Message boxes on the display: zenity or kdialog, else left to the headless answer.
+int PresentMessageBox(HWND, const char* text, const char* caption, UINT type) {
+    UINT buttons = type & MB_TYPEMASK;
+    bool question = buttons != MB_OK;
+    if (std::string zenity = UserFindProgram("zenity"); !zenity.empty()) {
+        const char* kind = question                                 ? "--question"
+                           : (type & MB_ICONMASK) == MB_ICONHAND     ? "--error"
+                           : (type & MB_ICONMASK) == MB_ICONWARNING  ? "--warning"
+                                                                     : "--info";
+        bool yes = UserRunProgram(zenity, {kind, std::string("--title=") + caption, std::string("--text=") + text,
+                                           "--no-markup"},
+                                  nullptr);
+        if (!question)
+            return IDOK;
+        if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
+            return yes ? IDYES : IDNO;
+        return yes ? IDOK : IDCANCEL;
+    }
+    if (std::string kdialog = UserFindProgram("kdialog"); !kdialog.empty()) {
+        bool yes = UserRunProgram(kdialog, {"--title", caption, question ? "--yesno" : "--msgbox", text}, nullptr);
+        if (!question)
+            return IDOK;
+        if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
+            return yes ? IDYES : IDNO;
+        return yes ? IDOK : IDCANCEL;
+    }
+    return 0;
+}
+
+class X11Backend : public UserBackend {
+public:
+    explicit X11Backend(Display* display) : mDisplay(display) {
+        mScreen = DefaultScreen(display);
+        mVisual = DefaultVisual(display, mScreen);
+        mDepth = DefaultDepth(display, mScreen);
+        mRoot = RootWindow(display, mScreen);
+        Win32SetMessageBoxPresenter(PresentMessageBox);
+    }
+    ~X11Backend() override {
+        Win32SetMessageBoxPresenter(nullptr);
+        for (auto& [native, gc] : mContexts)
+            XFreeGC(mDisplay, gc);
+        XCloseDisplay(mDisplay);
+    }
+
+    bool Create(UserWindow& w) override {
+        Window parent = mRoot;
+        if (w.foreignParent)
+            parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(w.parent));
+        else if (UserWindow* p = UserFind(w.parent); p && p->native)
+            parent = p->native;
+        XSetWindowAttributes attributes{};
+        attributes.background_pixmap = None; // our pixels cover the window; no flash of colour
+        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                                KeyReleaseMask | StructureNotifyMask;
+        Window native = XCreateWindow(mDisplay, parent, w.rect.left, w.rect.top,
+                                      static_cast<unsigned>(std::max(1, w.Width())),
+                                      static_cast<unsigned>(std::max(1, w.Height())), 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+        if (!native)
+            return false;
+        w.native = native;
+        mWindows[native] = w.handle;
+        mContexts[native] = XCreateGC(mDisplay, native, 0, nullptr);
+        XFlush(mDisplay);
+        return true;
+    }
+
+    void Destroy(UserWindow& w) override {
+        if (!w.native)
+            return;
+        auto gc = mContexts.find(w.native);
+        if (gc != mContexts.end()) {
+            XFreeGC(mDisplay, gc->second);
+            mContexts.erase(gc);
+        }
+        XDestroyWindow(mDisplay, w.native);
+        mWindows.erase(w.native);
+        w.native = 0;
+        XFlush(mDisplay);
+    }
+
+    void Show(UserWindow& w, bool visible) override {
+        if (!w.native)
+            return;
+        if (visible)
+            XMapWindow(mDisplay, w.native);
+        else
+            XUnmapWindow(mDisplay, w.native);
+        XFlush(mDisplay);
+    }
+
+    void Move(UserWindow& w) override {
+        if (w.native)
+            XMoveResizeWindow(mDisplay, w.native, w.rect.left, w.rect.top, static_cast<unsigned>(std::max(1, w.Width())),
+                              static_cast<unsigned>(std::max(1, w.Height())));
+    }
+
+    void Present(UserWindow& w) override {
+        if (!w.native || !w.surface || (mDepth != 24 && mDepth != 32))
+            return;
+        const GdiSurface& s = *w.surface;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(s.width) * s.height);
+        for (int y = 0; y < s.height; ++y)
+            std::copy(s.Row(y), s.Row(y) + s.width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+        XImage* image = XCreateImage(mDisplay, mVisual, static_cast<unsigned>(mDepth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(s.width),
+                                     static_cast<unsigned>(s.height), 32, s.width * 4);
+        if (!image)
+            return;
+        XPutImage(mDisplay, w.native, mContexts[w.native], image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
+                  static_cast<unsigned>(s.height));
+        image->data = nullptr; // the pixels are ours
+        XDestroyImage(image);
+        XFlush(mDisplay);
+    }
+
+    void Focus(UserWindow* w) override {
+        if (!w || !w->native)
+            return;
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(mDisplay, w->native, &a) && a.map_state == IsViewable)
+            XSetInputFocus(mDisplay, w->native, RevertToParent, CurrentTime);
+    }
+
+    void Pump() override {
+        while (XPending(mDisplay)) {
+            XEvent e;
+            XNextEvent(mDisplay, &e);
+            auto it = mWindows.find(e.xany.window);
+            if (it == mWindows.end())
+                continue;
+            HWND window = it->second;
+            switch (e.type) {
+            case Expose: {
+                RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
+                InvalidateRect(window, &r, FALSE);
+                if (UserWindow* w = UserFind(window); w && w->surface)
+                    w->surface->dirty = true;
+                break;
+            }
+            case ButtonPress:
+            case ButtonRelease: {
+                bool down = e.type == ButtonPress;
+                UINT message = e.xbutton.button == Button1   ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                               : e.xbutton.button == Button3 ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
+                                                             : 0;
+                if (message)
+                    UserDeliverMouse(window, message, POINT{e.xbutton.x, e.xbutton.y});
+                break;
+            }
+            case MotionNotify:
+                UserDeliverMouse(window, WM_MOUSEMOVE, POINT{e.xmotion.x, e.xmotion.y});
+                break;
+            case KeyPress:
+            case KeyRelease: {
+                char text[8] = {};
+                KeySym sym = 0;
+                int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
+                int key = VirtualKey(sym);
+                if (key)
+                    UserDeliverKey(key, e.type == KeyPress && n == 1 ? text[0] : 0, e.type == KeyPress);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+    bool CursorPosition(POINT& screen) override {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(mDisplay, mRoot, &root, &child, &rootX, &rootY, &x, &y, &mask))
+            return false;
+        screen = POINT{rootX, rootY};
+        return true;
+    }
+
+    bool KeyDown(int key, bool& down) override {
+        if (key == VK_LBUTTON || key == VK_RBUTTON) {
+            Window root = 0, child = 0;
+            int rx = 0, ry = 0, x = 0, y = 0;
+            unsigned mask = 0;
+            if (!XQueryPointer(mDisplay, mRoot, &root, &child, &rx, &ry, &x, &y, &mask))
+                return false;
+            down = (mask & (key == VK_LBUTTON ? Button1Mask : Button3Mask)) != 0;
+            return true;
+        }
+        std::vector<KeySym> syms;
+        if (key == VK_CONTROL)
+            syms = {XK_Control_L, XK_Control_R};
+        else if (key == VK_SHIFT)
+            syms = {XK_Shift_L, XK_Shift_R};
+        else
+            return false;
+        char keys[32] = {};
+        XQueryKeymap(mDisplay, keys);
+        down = false;
+        for (KeySym sym : syms) {
+            KeyCode code = XKeysymToKeycode(mDisplay, sym);
+            if (code && (keys[code / 8] & (1 << (code % 8))))
+                down = true;
+        }
+        return true;
+    }
+
+    bool ScreenOrigin(const UserWindow& w, POINT& origin) override {
+        if (!w.native)
+            return false;
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XTranslateCoordinates(mDisplay, w.native, mRoot, 0, 0, &x, &y, &child))
+            return false;
+        origin = POINT{x, y};
+        return true;
+    }
+
+    bool ForeignClientRect(HWND foreign, RECT& rect) override {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (!XGetGeometry(mDisplay, static_cast<Window>(reinterpret_cast<std::uintptr_t>(foreign)), &root, &x, &y, &width,
+                          &height, &border, &depth))
+            return false;
+        rect = RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+        return true;
+    }
+
+private:
+    Display* mDisplay;
+    int mScreen;
+    Visual* mVisual;
+    int mDepth;
+    Window mRoot;
+    std::map<Window, HWND> mWindows;
+    std::map<Window, GC> mContexts;
+};
+
+} // namespace
+
+// An X11 backend when DISPLAY names a display that answers; otherwise windows stay headless.
+std::unique_ptr<UserBackend> UserCreateX11Backend() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return nullptr;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return nullptr;
+    return std::make_unique<X11Backend>(display);
+}
