@@ -178,11 +178,11 @@ void TransferMapPainter::PaintControls(Widgets& w)
             const double top = inner.y + 2, bottom = inner.Bottom() - 2;
             const double barY = up ? bottom - 0.5 : top + 0.5;
             c.Line({cx - 4, barY - 0.5}, {cx + 3, barY - 0.5}, ink, 1.2);
+            // An arrow from the bar towards the boundaries that follow the dragged one.
             const double tipY = up ? top : bottom;
+            const double toward = up ? 1.0 : -1.0;
             c.Line({cx - 0.5, barY - 0.5}, {cx - 0.5, tipY + (up ? 2.0 : -3.0)}, ink, 1.2);
-            c.FillPolygon({{cx, tipY + (up ? 0.0 : 0.0)}, {cx - 3.5, tipY + (up ? 4.0 : -4.0)},
-                              {cx + 3.5, tipY + (up ? 4.0 : -4.0)}},
-                ink);
+            c.FillPolygon({{cx, tipY}, {cx - 3.5, tipY + 4 * toward}, {cx + 3.5, tipY + 4 * toward}}, ink);
         };
     };
     const struct {
