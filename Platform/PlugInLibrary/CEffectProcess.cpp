@@ -31,7 +31,7 @@ void CEffectProcess::GetMeterValues(std::int32_t*, bool*) {}
 
 ComponentResult CEffectProcess::ClearClip()
 {
-    mClipIndication = false;
+    SetClipIndication(false);
     return PlugInLib::kNoError;
 }
 

@@ -2,6 +2,7 @@
 // A plug-in instance as the host drives it: stream format, audio connections, meters, clip
 // indication, side chain, highlights, view and the hooks the library calls. A plug-in derives
 // from it virtually, so that its own class and CEffectProcessAS share one.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ public:
     std::int32_t GetNumMeters() const { return std::int32_t(mMeters.size()); }
 
     // The host's clip light of this instance.
-    void SetClipIndication(bool clipped) { mClipIndication = clipped; }
-    bool GetClipIndication() const { return mClipIndication; }
+    void SetClipIndication(bool clipped) { mClipIndication.store(clipped, std::memory_order_relaxed); }
+    bool GetClipIndication() const { return mClipIndication.load(std::memory_order_relaxed); }
     bool IsSideChainConnected() const { return mSideChainConnected != 0; }
     // The view the plug-in made (CreateCustomPlugInView), or null.
     CPlugInView* GetPlugInView() const { return mView; }
@@ -64,7 +65,8 @@ public:
     virtual void SetViewPort(DrawingPort* port);
 
 protected:
-    unsigned char mSideChainConnected = 0;
+    // Switched by the host's thread, read by the audio thread.
+    std::atomic<unsigned char> mSideChainConnected{0};
 
 private:
     friend class EffectInstanceLink;
@@ -83,6 +85,7 @@ private:
     std::vector<SConnection> mInputs;
     std::vector<SConnection> mOutputs;
     std::vector<Meter> mMeters;
-    bool mClipIndication = false;
+    // Set on the meter path, read and cleared on the host's.
+    std::atomic<bool> mClipIndication{false};
     CPlugInView* mView = nullptr;
 };

@@ -26,7 +26,7 @@ std::int32_t Position(double normalised) { return std::int32_t(std::llround(norm
 
 } // namespace
 
-TEST(PluginControl, LinearControlsMapTheirRangeOntoPositions)
+TEST(PlugInLibraryControl, LinearControlsMapTheirRangeOntoPositions)
 {
     CPluginControl_LinearLevel level(kId, "Level\nLv", -24.0, 24.0, 0.1, -6.0, true, 1);
     EXPECT_EQ(level.GetType(), 1);
@@ -53,7 +53,7 @@ TEST(PluginControl, LinearControlsMapTheirRangeOntoPositions)
     EXPECT_EQ(plain.GetValueString(plain.ConvertContinuousToControl(0.25), 31), "0.250");
 }
 
-TEST(PluginControl, LogControlsPutTheGeometricMeanInTheMiddle)
+TEST(PlugInLibraryControl, LogControlsPutTheGeometricMeanInTheMiddle)
 {
     CPluginControl_LogFrequency frequency(kId, "Freq", 10.0, 20000.0, 19990, 1000.0, true, 1);
     EXPECT_EQ(frequency.GetNumSteps(), 19990);
@@ -68,7 +68,7 @@ TEST(PluginControl, LogControlsPutTheGeometricMeanInTheMiddle)
     EXPECT_EQ(fromZero.GetDefaultValue(), Position(0.5));
 }
 
-TEST(PluginControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven)
+TEST(PlugInLibraryControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven)
 {
     CPluginControl_LinearBoostCut boost(kId, "Boost", -12.0, 12.0, 0.5, 0.0, true, 1);
     CPluginControl_LinearTime time(kId, "Attack", 0.0, 2.0, 0.001, 0.005, true, std::begin(kPrefixes),
@@ -102,7 +102,7 @@ TEST(PluginControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven)
     EXPECT_FALSE(boost.ConvertStringToValue("inf", &position));
 }
 
-TEST(PluginControl, DiscreteControlsHitEveryValueExactly)
+TEST(PlugInLibraryControl, DiscreteControlsHitEveryValueExactly)
 {
     CPluginControl_Discrete list(kId, "Mode\nMd", -2, 5, 1, true);
     EXPECT_EQ(list.GetType(), 0);
@@ -130,7 +130,7 @@ TEST(PluginControl, DiscreteControlsHitEveryValueExactly)
     EXPECT_EQ(bypass.GetNameOfLength(0), "");
 }
 
-TEST(PluginControl, NamesKeepTheirTrailingSpaces)
+TEST(PlugInLibraryControl, NamesKeepTheirTrailingSpaces)
 {
     CPluginControl_Discrete control(kId, "Key Filt 1 Enable\nKey F1 Enable\nKeyF1   \nKeyF1  \nF1", 0, 1, 0, true);
     EXPECT_EQ(control.GetNameOfLength(8), "KeyF1   ");

@@ -21,9 +21,9 @@ constexpr std::int32_t kOn = PlugInLib::kControlValueMax;
 
 } // namespace
 
-using AudioTest = TestGainHost;
+using PtHostAudio = TestGainHost;
 
-TEST_F(AudioTest, GainAppliesInEveryHostBlockSize)
+TEST_F(PtHostAudio, GainAppliesInEveryHostBlockSize)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "-6"), 0);
@@ -39,7 +39,7 @@ TEST_F(AudioTest, GainAppliesInEveryHostBlockSize)
     }
 }
 
-TEST_F(AudioTest, TheSideChainIsUsedOnlyWhileConnected)
+TEST_F(PtHostAudio, TheSideChainIsUsedOnlyWhileConnected)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kMonoType);
     ASSERT_EQ(instance->GetSideChainInputIndex(), 1);
@@ -61,7 +61,7 @@ TEST_F(AudioTest, TheSideChainIsUsedOnlyWhileConnected)
     EXPECT_EQ(output[0], input[0]);
 }
 
-TEST_F(AudioTest, MissingConnectionsAreSilenceAndScratch)
+TEST_F(PtHostAudio, MissingConnectionsAreSilenceAndScratch)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     std::vector<float> left = Sine(300, 440.0, 0.5), outLeft(300, 9.0f);
@@ -77,7 +77,7 @@ TEST_F(AudioTest, MissingConnectionsAreSilenceAndScratch)
     EXPECT_EQ(instance->Render(tooFew, tooFew, 300), 300) << "a short connection list reads as missing ones";
 }
 
-TEST_F(AudioTest, TheMasterBypassPassesTheInput)
+TEST_F(PtHostAudio, TheMasterBypassPassesTheInput)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "12"), 0);
@@ -91,7 +91,7 @@ TEST_F(AudioTest, TheMasterBypassPassesTheInput)
     EXPECT_NEAR(output[0][100], input[0][100] * Decibels(12.0), 1e-5);
 }
 
-TEST_F(AudioTest, MetersReachTheHostScaledAndClipsLightTheClipIndication)
+TEST_F(PtHostAudio, MetersReachTheHostScaledAndClipsLightTheClipIndication)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kMonoType);
     std::vector<PtInstance::MeterDescription> meters = instance->GetMeters();
@@ -113,7 +113,7 @@ TEST_F(AudioTest, MetersReachTheHostScaledAndClipsLightTheClipIndication)
     EXPECT_FALSE(instance->IsClipIndicated());
 }
 
-TEST_F(AudioTest, LatencyIsWhatTheDelayHookReports)
+TEST_F(PtHostAudio, LatencyIsWhatTheDelayHookReports)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     EXPECT_EQ(instance->GetDelaySamples(), 0);
@@ -121,7 +121,7 @@ TEST_F(AudioTest, LatencyIsWhatTheDelayHookReports)
     EXPECT_EQ(instance->GetDelaySamples(), 100);
 }
 
-TEST_F(AudioTest, CallsBeforeInitialisationDoNoHarm)
+TEST_F(PtHostAudio, CallsBeforeInitialisationDoNoHarm)
 {
     Load();
     ASSERT_EQ(module->Open(), 0);

@@ -31,9 +31,9 @@ void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32
 
 } // namespace
 
-using ChunkTest = TestGainHost;
+using PtHostChunk = TestGainHost;
 
-TEST_F(ChunkTest, TheControlSettingsChunkHoldsEveryControlByIdAfterTheHeader)
+TEST_F(PtHostChunk, TheControlSettingsChunkHoldsEveryControlByIdAfterTheHeader)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "-3"), 0);
@@ -58,7 +58,7 @@ TEST_F(ChunkTest, TheControlSettingsChunkHoldsEveryControlByIdAfterTheHeader)
     }
 }
 
-TEST_F(ChunkTest, RestoringStartsABatchBeforeTheFirstControlValue)
+TEST_F(PtHostChunk, RestoringStartsABatchBeforeTheFirstControlValue)
 {
     std::unique_ptr<PtInstance> source = Instance(TestGain::kStereoType);
     ASSERT_EQ(source->SetValueText(TestGain::kGain, "-3"), 0);
@@ -83,7 +83,7 @@ TEST_F(ChunkTest, RestoringStartsABatchBeforeTheFirstControlValue)
     EXPECT_EQ(updated, (std::vector<std::int32_t>{last(5), last(1), last(2), last(3), last(4), last(5)}));
 }
 
-TEST_F(ChunkTest, MalformedChunksAreRefusedAndChangeNoControl)
+TEST_F(PtHostChunk, MalformedChunksAreRefusedAndChangeNoControl)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "5"), 0);
@@ -108,7 +108,7 @@ TEST_F(ChunkTest, MalformedChunksAreRefusedAndChangeNoControl)
     EXPECT_EQ(instance->GetValueText(TestGain::kGain, 31), "5.0 dB");
 }
 
-TEST_F(ChunkTest, ControlsTheChunkDoesNotKnowAreSkipped)
+TEST_F(PtHostChunk, ControlsTheChunkDoesNotKnowAreSkipped)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     std::vector<unsigned char> settings = instance->SaveSettings();
@@ -121,7 +121,7 @@ TEST_F(ChunkTest, ControlsTheChunkDoesNotKnowAreSkipped)
     EXPECT_EQ(instance->GetDelaySamples(), 4096);
 }
 
-TEST_F(ChunkTest, UnknownChunksAreAnsweredWithoutHarm)
+TEST_F(PtHostChunk, UnknownChunksAreAnsweredWithoutHarm)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     std::int32_t result = 0;

@@ -19,9 +19,9 @@ std::int32_t Discrete(const PtInstance& instance, std::int32_t control, std::int
 
 } // namespace
 
-using ControlsTest = TestGainHost;
+using PtHostControls = TestGainHost;
 
-TEST_F(ControlsTest, ControlsAreListedInOrderWithTheMasterBypassFirst)
+TEST_F(PtHostControls, ControlsAreListedInOrderWithTheMasterBypassFirst)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->GetNumControls(), 6);
@@ -63,7 +63,7 @@ TEST_F(ControlsTest, ControlsAreListedInOrderWithTheMasterBypassFirst)
     EXPECT_EQ(instance->FindControl(FourCharCode("none")), 0);
 }
 
-TEST_F(ControlsTest, AutomationReachesThePlugInAndItsAnswersReachTheHost)
+TEST_F(PtHostControls, AutomationReachesThePlugInAndItsAnswersReachTheHost)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kMonoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "-6"), 0);
@@ -81,7 +81,7 @@ TEST_F(ControlsTest, AutomationReachesThePlugInAndItsAnswersReachTheHost)
     EXPECT_TRUE(instance->TakeEvents().empty()) << "refused changes reach nobody";
 }
 
-TEST_F(ControlsTest, AnEditorChangeIsTouchedSetAndReleasedInThatOrder)
+TEST_F(PtHostControls, AnEditorChangeIsTouchedSetAndReleasedInThatOrder)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_TRUE(instance->HandlesKeyStroke('+'));
@@ -98,7 +98,7 @@ TEST_F(ControlsTest, AnEditorChangeIsTouchedSetAndReleasedInThatOrder)
     EXPECT_FALSE(instance->HandlesKeyStroke('x'));
 }
 
-TEST_F(ControlsTest, HighlightsAndTheSurfacePageUseTheLibrarysOwnAnswers)
+TEST_F(PtHostControls, HighlightsAndTheSurfacePageUseTheLibrarysOwnAnswers)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     EXPECT_EQ(instance->SetControlHighlight(2, 1, 3), 0);
@@ -111,7 +111,7 @@ TEST_F(ControlsTest, HighlightsAndTheSurfacePageUseTheLibrarysOwnAnswers)
     EXPECT_EQ(instance->GetControlSurfaceMapping(0, 5, &id, &flags), PlugInLib::kBadControlNumber);
 }
 
-TEST_F(ControlsTest, TheViewOpensInAPortAndAsksForRedrawsOnlyThere)
+TEST_F(PtHostControls, TheViewOpensInAPortAndAsksForRedrawsOnlyThere)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_TRUE(instance->HasCustomView());

@@ -18,9 +18,9 @@ bool ResourceFileOpen(const PtHostEnvironment& environment)
 
 } // namespace
 
-using ModuleTest = TestGainHost;
+using PtHostModule = TestGainHost;
 
-TEST_F(ModuleTest, RegisteredProceduresCountUsersAndTheLastCloseTakesTheGroup)
+TEST_F(PtHostModule, RegisteredProceduresCountUsersAndTheLastCloseTakesTheGroup)
 {
     Load();
     ASSERT_TRUE(module->Registered());
@@ -47,7 +47,7 @@ TEST_F(ModuleTest, RegisteredProceduresCountUsersAndTheLastCloseTakesTheGroup)
     EXPECT_TRUE(module->Unload());
 }
 
-TEST_F(ModuleTest, WithoutRegistrationTheModuleOpensAtAttachAndClosesAtDetach)
+TEST_F(PtHostModule, WithoutRegistrationTheModuleOpensAtAttachAndClosesAtDetach)
 {
     Load(false);
     EXPECT_FALSE(module->Registered());
@@ -60,7 +60,7 @@ TEST_F(ModuleTest, WithoutRegistrationTheModuleOpensAtAttachAndClosesAtDetach)
     EXPECT_TRUE(environment->GetGroups().empty());
 }
 
-TEST_F(ModuleTest, WinPlugInOpenOpensOnlyWithItsCode)
+TEST_F(PtHostModule, WinPlugInOpenOpensOnlyWithItsCode)
 {
     Load();
     EXPECT_EQ(module->CallWinPlugInOpen(72), -1);
@@ -74,7 +74,7 @@ TEST_F(ModuleTest, WinPlugInOpenOpensOnlyWithItsCode)
     EXPECT_EQ(module->GetGroup(), nullptr);
 }
 
-TEST_F(ModuleTest, TheResourceConverterSwapsItsOwnTypesOnly)
+TEST_F(PtHostModule, TheResourceConverterSwapsItsOwnTypesOnly)
 {
     Load();
     ASSERT_EQ(module->Open(), 0);
@@ -86,7 +86,7 @@ TEST_F(ModuleTest, TheResourceConverterSwapsItsOwnTypesOnly)
     EXPECT_EQ(std::memcmp(other, "\1\2\3\4", 4), 0);
 }
 
-TEST_F(ModuleTest, TheGroupNamesTheMakerAndDeclaresItsTypesInOrder)
+TEST_F(PtHostModule, TheGroupNamesTheMakerAndDeclaresItsTypesInOrder)
 {
     Load();
     ASSERT_EQ(module->Open(), 0);
@@ -126,7 +126,7 @@ TEST_F(ModuleTest, TheGroupNamesTheMakerAndDeclaresItsTypesInOrder)
     }
 }
 
-TEST_F(ModuleTest, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless)
+TEST_F(PtHostModule, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_TRUE(instance->IsAlive());
@@ -140,7 +140,7 @@ TEST_F(ModuleTest, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless)
     EXPECT_TRUE(module->Unload());
 }
 
-TEST_F(ModuleTest, AHostWithoutItsLibrariesIsRefused)
+TEST_F(PtHostModule, AHostWithoutItsLibrariesIsRefused)
 {
     auto missing = [] { PtHostEnvironment environment(PtHostEnvironment::Options{"/nonexistent", true}); };
     EXPECT_THROW(missing(), PtHostError);
