@@ -146,6 +146,10 @@ TEST_F(PtHostModule, AHostWithoutItsLibrariesIsRefused)
     EXPECT_THROW(missing(), PtHostError);
     EXPECT_EQ(PtHostEnvironment::Current(), nullptr);
     Load();
+    EXPECT_THROW(module->CreateInstance(0), PtHostError) << "not open yet";
+    ASSERT_EQ(module->Open(), 0);
+    EXPECT_THROW(module->CreateInstance(2), PtHostError) << "no such type";
+    EXPECT_THROW(module->CreateInstance(-1), PtHostError);
     auto second = [] { PtHostEnvironment environment; };
     EXPECT_THROW(second(), PtHostError) << "one environment per process";
     EXPECT_THROW(PtModule(*environment, "/nonexistent/module.so"), PtHostError);
