@@ -153,14 +153,8 @@ LRESULT CALLBACK UserEditProcedure(HWND window, UINT message, WPARAM wParam, LPA
         e->selectionStart = e->selectionEnd = 0;
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
-    case WM_GETTEXT: {
-        if (wParam == 0 || !lParam)
-            return 0;
-        std::size_t n = std::min<std::size_t>(e->text.size(), wParam - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), e->text.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return UserCopyText(e->text, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(e->text.size());
     case EM_SETSEL:

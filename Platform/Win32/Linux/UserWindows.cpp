@@ -414,6 +414,15 @@ int WINAPI GetWindowTextLengthA(HWND window) { return static_cast<int>(SendMessa
 
 // ---- Messages ----
 
+LRESULT UserCopyText(const std::string& text, WPARAM capacity, LPARAM buffer) {
+    if (capacity == 0 || !buffer)
+        return 0;
+    std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     UserWindow* w = UserFind(window);
     if (!w)
@@ -424,14 +433,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         return TRUE;
-    case WM_GETTEXT: {
-        if (wParam == 0 || !lParam)
-            return 0;
-        std::size_t n = std::min<std::size_t>(w->text.size(), wParam - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), w->text.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return UserCopyText(w->text, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {

@@ -101,4 +101,7 @@ void UserDeliverMouse(HWND window, UINT message, POINT point);
 void UserDeliverKey(int key, char character, bool down);
 void UserSetKeyState(int key, bool down);
 
+// WM_GETTEXT's answer: text copied into the buffer of lParam holding wParam characters.
+LRESULT UserCopyText(const std::string& text, WPARAM capacity, LPARAM buffer);
+
 LRESULT CALLBACK UserEditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
