@@ -24,6 +24,14 @@ ComponentResult Guarded(Call call, ComponentResult failure)
     }
 }
 
+// Hooks of a process that is not set up yet are not called: the plug-in has nothing to answer
+// with before InitializeEffect.
+template <typename Call>
+ComponentResult WhenInitialized(bool initialized, Call call, ComponentResult failure)
+{
+    return initialized ? Guarded(call, failure) : PlugInLib::kNotInitialized;
+}
+
 std::int32_t CopyText(const std::string& text, char* out, std::int32_t outSize)
 {
     if (!out || outSize <= 0)
@@ -111,6 +119,12 @@ std::int32_t EffectInstanceLink::Initialize(double sampleRate)
         },
         PlugInLib::kNotInitialized);
     mInitialized = result == PlugInLib::kNoError;
+    if (!mInitialized) {
+        // What a failed set-up made is gone, so that the host may try again.
+        mProcess->mControls.clear();
+        mProcess->mMeters.clear();
+        mProcess->mMasterBypassControl = 0;
+    }
     return result;
 }
 
@@ -198,13 +212,15 @@ std::int32_t EffectInstanceLink::ParseControlValueText(std::int32_t control, con
 std::int32_t EffectInstanceLink::SetControlHighlight(std::int32_t control, std::int16_t highlighted,
                                                      std::int16_t colour)
 {
-    return Guarded([&] { return mProcess->SetControlHighlight(control, highlighted, colour); },
-                   PlugInLib::kProcessFailed);
+    return WhenInitialized(
+        mInitialized, [&] { return mProcess->SetControlHighlight(control, highlighted, colour); },
+        PlugInLib::kProcessFailed);
 }
 
 void EffectInstanceLink::StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour)
 {
-    Guarded(
+    WhenInitialized(
+        mInitialized,
         [&] {
             mProcess->StoreControlHighlight(control, highlighted, colour);
             return PlugInLib::kNoError;
@@ -215,7 +231,8 @@ void EffectInstanceLink::StoreControlHighlight(std::int32_t control, std::int16_
 void EffectInstanceLink::ReadControlHighlight(std::int32_t control, std::int16_t* highlighted, std::int16_t* colour)
 {
     std::int16_t h = 0, c = 0;
-    ComponentResult result = Guarded(
+    ComponentResult result = WhenInitialized(
+        mInitialized,
         [&] {
             mProcess->ReadControlHighlight(control, &h, &c);
             return PlugInLib::kNoError;
@@ -232,13 +249,15 @@ void EffectInstanceLink::ReadControlHighlight(std::int32_t control, std::int16_t
 std::int32_t EffectInstanceLink::GetControlSurfaceMapping(std::int32_t page, std::int32_t slot,
                                                           std::uint32_t* controlId, std::int32_t* flags)
 {
-    return Guarded([&] { return mProcess->GetControlSurfaceMapping(page, slot, controlId, flags); },
-                   PlugInLib::kProcessFailed);
+    return WhenInitialized(
+        mInitialized, [&] { return mProcess->GetControlSurfaceMapping(page, slot, controlId, flags); },
+        PlugInLib::kProcessFailed);
 }
 
 bool EffectInstanceLink::HandlesKeyStroke(std::int32_t key)
 {
-    return Guarded([&] { return ComponentResult(mProcess->HandlesKeyStroke(key) ? 1 : 0); }, 0) == 1;
+    return WhenInitialized(
+               mInitialized, [&] { return ComponentResult(mProcess->HandlesKeyStroke(key) ? 1 : 0); }, 0) == 1;
 }
 
 std::int32_t EffectInstanceLink::Render(float* const* inputs, std::int32_t inputCount, float* const* outputs,
@@ -270,8 +289,7 @@ std::int32_t EffectInstanceLink::GetDelaySamples(std::int32_t* samples)
 {
     std::int32_t delay = 0;
     ComponentResult result =
-        mInitialized ? Guarded([&] { return mProcess->GetDelaySamples(&delay); }, PlugInLib::kProcessFailed)
-                     : PlugInLib::kNotInitialized;
+        WhenInitialized(mInitialized, [&] { return mProcess->GetDelaySamples(&delay); }, PlugInLib::kProcessFailed);
     if (samples)
         *samples = result == PlugInLib::kNoError ? std::max(delay, 0) : 0;
     return result;
@@ -314,7 +332,7 @@ bool EffectInstanceLink::IsClipIndicated() { return mProcess->GetClipIndication(
 
 std::int32_t EffectInstanceLink::ClearClip()
 {
-    return Guarded([&] { return mProcess->ClearClip(); }, PlugInLib::kProcessFailed);
+    return WhenInitialized(mInitialized, [&] { return mProcess->ClearClip(); }, PlugInLib::kProcessFailed);
 }
 
 std::int32_t EffectInstanceLink::GetNumChunks() { return 1 + std::int32_t(mProcess->mChunks.size()); }
@@ -335,7 +353,8 @@ std::int32_t EffectInstanceLink::GetChunkSize(std::uint32_t id, std::int32_t* si
     if (!size)
         return PlugInLib::kBadArgument;
     std::int32_t answer = *size;
-    ComponentResult result = Guarded([&] { return mProcess->GetChunkSize(id, &answer); }, PlugInLib::kProcessFailed);
+    ComponentResult result =
+        WhenInitialized(mInitialized, [&] { return mProcess->GetChunkSize(id, &answer); }, PlugInLib::kProcessFailed);
     if (result == PlugInLib::kNoError)
         *size = answer;
     return result;
@@ -366,7 +385,8 @@ std::int32_t EffectInstanceLink::GetChunk(std::uint32_t id, void* data, std::int
     std::vector<std::uint64_t> buffer((std::size_t(size) + 7) / 8, 0);
     auto* chunk = reinterpret_cast<SFicPlugInChunk*>(buffer.data());
     FillChunkHeader(id, size, chunk);
-    ComponentResult result = Guarded([&] { return mProcess->GetChunk(id, chunk); }, PlugInLib::kProcessFailed);
+    ComponentResult result =
+        WhenInitialized(mInitialized, [&] { return mProcess->GetChunk(id, chunk); }, PlugInLib::kProcessFailed);
     if (result != PlugInLib::kNoError)
         return result;
     if (chunk->fSize < kPlugInChunkHeaderSize || chunk->fSize > size)
@@ -385,12 +405,12 @@ std::int32_t EffectInstanceLink::SetChunk(std::uint32_t id, const void* data, st
     // The header's size is what the plug-in trusts: it must lie within what the host handed over.
     if (chunk->fSize < kPlugInChunkHeaderSize || chunk->fSize > size)
         return PlugInLib::kBadChunk;
-    return Guarded([&] { return mProcess->SetChunk(id, chunk); }, PlugInLib::kProcessFailed);
+    return WhenInitialized(mInitialized, [&] { return mProcess->SetChunk(id, chunk); }, PlugInLib::kProcessFailed);
 }
 
 bool EffectInstanceLink::HasCustomView()
 {
-    if (!mViewAsked) {
+    if (!mViewAsked && mInitialized) {
         mViewAsked = true;
         Guarded(
             [&] {
@@ -415,7 +435,8 @@ bool EffectInstanceLink::GetViewSize(PlugInHostAbi::ViewRect* out)
 std::int32_t EffectInstanceLink::SetViewPort(DrawingPort* port)
 {
     HasCustomView();
-    return Guarded(
+    return WhenInitialized(
+        mInitialized,
         [&] {
             mProcess->SetViewPort(port);
             return PlugInLib::kNoError;
@@ -437,7 +458,8 @@ void EffectInstanceLink::DrawView(const PlugInHostAbi::ViewRect& area)
 
 void EffectInstanceLink::Idle()
 {
-    Guarded(
+    WhenInitialized(
+        mInitialized,
         [&] {
             mProcess->HostIdle();
             return PlugInLib::kNoError;

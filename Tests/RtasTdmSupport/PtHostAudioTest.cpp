@@ -1,6 +1,7 @@
 // Audio through the host model: gain in host blocks, the side chain, mono and stereo, missing
 // connections, the master bypass, meters and latency.
 #include <cmath>
+#include <cstring>
 
 #include "Platform/PlugInLibrary/PlugInTypes.h"
 #include "Tests/RtasTdmSupport/Support/TestGainHost.h"
@@ -133,7 +134,22 @@ TEST_F(PtHostAudio, CallsBeforeInitialisationDoNoHarm)
     EXPECT_EQ(out, std::vector<float>(128, 0.0f)) << "silence until the instance is set up";
     EXPECT_TRUE(instance->ReadMeters().empty());
     EXPECT_EQ(instance->GetDelaySamples(), 0);
+    EXPECT_TRUE(instance->SaveSettings().empty());
+    std::vector<unsigned char> settings(108, 0);
+    std::int32_t size = 108;
+    std::memcpy(settings.data(), &size, 4);
+    EXPECT_EQ(instance->RestoreSettings(settings), PlugInLib::kNotInitialized);
+    EXPECT_FALSE(instance->HandlesKeyStroke('+'));
+    EXPECT_FALSE(instance->HasCustomView()) << "no view before the instance is set up";
+    EXPECT_EQ(instance->OpenView(nullptr), PlugInLib::kNotInitialized);
+    instance->Idle();
+    EXPECT_EQ(instance->ClearClip(), PlugInLib::kNotInitialized);
+    EXPECT_EQ(instance->SetControlHighlight(2, 1, 1), PlugInLib::kNotInitialized);
+
     EXPECT_EQ(instance->Initialize(0.0), PlugInLib::kBadArgument);
+    EXPECT_EQ(instance->Initialize(500000.0), TestGain::kBadSampleRate) << "the plug-in's own code";
+    EXPECT_EQ(instance->GetNumControls(), 0) << "a refused set-up leaves nothing behind";
+    EXPECT_EQ(instance->Render(inputs, outputs, 128), 0);
     EXPECT_EQ(instance->Initialize(44100.0), 0);
     EXPECT_EQ(instance->Initialize(44100.0), 0) << "a second initialisation changes nothing";
     EXPECT_EQ(instance->GetNumControls(), 6);

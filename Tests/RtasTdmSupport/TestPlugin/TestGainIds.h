@@ -21,6 +21,9 @@ enum Control : std::int32_t {
     kLastHost = 6, // 'last' the control the host changed last (set by the plug-in)
 };
 
+// InitializeEffect refuses sample rates outside 8 kHz .. 384 kHz with this code.
+constexpr ComponentResult kBadSampleRate = -7310;
+
 // Largest block the process hands its gain stage.
 constexpr std::int32_t kMaxBlock = 4096;
 

@@ -1,5 +1,6 @@
 #include "Tests/RtasTdmSupport/TestPlugin/TestGainProcess.h"
 
+#include "Platform/PlugInLibrary/CPlugInError.h"
 #include "Platform/PlugInLibrary/CPluginControl_Discrete.h"
 #include "Platform/PlugInLibrary/CPluginControl_LinearLevel.h"
 #include "Platform/PlugInLibrary/CPluginControl_OnOff.h"
@@ -21,6 +22,9 @@ void TestGainProcess::InitializeEffect()
     AddControl(new CPluginControl_Discrete(FourCharCode("last"), "Last Host Control\nLast", 0, 100, 0, false));
     AddMeter("Input", 0, 0);
     AddMeter("Output", 1, 0);
+    // Checked last, so that a refusal leaves controls behind for the library to clear.
+    if (GetSampleRate() < 8000.0 || GetSampleRate() > 384000.0)
+        throw CPlugInError(TestGain::kBadSampleRate);
 }
 
 ComponentResult TestGainProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
