@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#if !defined(_WIN32)
 #include "Platform/Win32/Linux/Win32Resources.h"
+#endif
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
 #include "Platform/Support/GdiCanvas.h"
@@ -23,7 +25,9 @@ TEST(GdiObjects, StockObjectsSurviveDeletion) {
 }
 
 TEST(GdiObjects, SelectReturnsThePreviousObjectAndDeletedHandlesAreRefused) {
+#if !defined(_WIN32)
     std::size_t before = Win32TestingGdiObjectCount();
+#endif
     {
         GdiCanvas canvas(2, 2);
         HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
@@ -44,9 +48,13 @@ TEST(GdiObjects, SelectReturnsThePreviousObjectAndDeletedHandlesAreRefused) {
         EXPECT_EQ(SelectObject(other, canvas.bitmap), nullptr);
         DeleteDC(other);
     }
+#if !defined(_WIN32)
     EXPECT_EQ(Win32TestingGdiObjectCount(), before);
+#endif
 }
 
+// The object table and resource registration of this platform layer.
+#if !defined(_WIN32)
 TEST(GdiObjects, RefusedCreationsReturnNull) {
     std::size_t before = Win32TestingGdiObjectCount();
     Win32TestingRefuseGdiCreation(1);
@@ -121,6 +129,8 @@ TEST(GdiObjects, LoadBitmapDecodesResourceBitmaps) {
     EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(9103)), nullptr);
     EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(9199)), nullptr);
 }
+
+#endif
 
 TEST(GdiObjects, DibSectionExposesBottomUpRows) {
     BITMAPINFO info{};

@@ -2,9 +2,11 @@
 // from the font file's own units, and text landing where its extent says.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,13 @@
 
 namespace {
 
+HFONT ArialAtPoints(HDC dc, int points) {
+    return CreateFont(-MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                      VARIABLE_PITCH | FF_SWISS, "Arial");
+}
+
+#if !defined(_WIN32)
 // Font units of the face file, read without any scaling.
 struct FaceUnits {
     int upem = 0;
@@ -43,12 +52,6 @@ struct FaceUnits {
     }
     static int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 };
-
-HFONT ArialAtPoints(HDC dc, int points) {
-    return CreateFont(-MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                      VARIABLE_PITCH | FF_SWISS, "Arial");
-}
 
 class GdiTextTest : public ::testing::TestWithParam<int> {};
 
@@ -82,6 +85,7 @@ TEST_P(GdiTextTest, ArialHasTheMetricsOfTheMetricCompatibleFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, GdiTextTest, ::testing::Values(7, 8));
+#endif
 
 // The bounding box of the non-white pixels.
 RECT Ink(const GdiCanvas& canvas) {
@@ -189,6 +193,7 @@ TEST(GdiText, DrawTextBreaksBetweenWordsAndMeasuresWithCalcRect) {
     DeleteObject(font);
 }
 
+#if !defined(_WIN32)
 TEST(GdiText, SampleTextPicture) {
     GdiCanvas canvas(260, 60);
     HFONT font7 = ArialAtPoints(canvas.dc, 7);
@@ -209,5 +214,7 @@ TEST(GdiText, SampleTextPicture) {
     DeleteObject(font7);
     DeleteObject(font8);
 }
+
+#endif
 
 } // namespace

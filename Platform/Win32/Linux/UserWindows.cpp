@@ -244,6 +244,11 @@ BOOL WINAPI DestroyWindow(HWND window) {
     GdiDestroyWindowDC(w->dc);
     --w->windowClass->windows;
     s.windows.erase(window);
+    // A module that closed its last window lets go of the display, so a host can unload it.
+    if (s.windows.empty() && s.backend) {
+        s.backend.reset();
+        s.backendChosen = false;
+    }
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,24 @@ TEST(WinContext, DrawPictureCopiesTheResourceAndRefusesMissingOnes) {
     EXPECT_EQ(Win32TestingGdiObjectCount(), before);
     Win32TestingRefuseGdiCreation(1); // the memory DC
     EXPECT_THROW(s.world.DrawPicture(4242, Rect{0, 0, 2, 2}), AppFrame::ResAlloc);
+    EXPECT_EQ(Win32TestingGdiObjectCount(), before);
+}
+
+TEST(WinContext, RegionsStartAsOnePixelAndARefusedRegionThrowsBadAlloc) {
+    OGWorld world(Rect{0, 0, 4, 4}, nullptr);
+    std::unique_ptr<DrawContext::Region> region(world.CreateRegion());
+    HRGN handle = static_cast<WinContext::WinRegion&>(*region).GetHandle();
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(handle, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right * box.bottom, 1);
+    region->SetRect(Rect{2, 2, 2, 9});
+    EXPECT_TRUE(region->IsEmpty());
+    region->Reset();
+    EXPECT_FALSE(region->IsEmpty());
+
+    std::size_t before = Win32TestingGdiObjectCount();
+    Win32TestingRefuseGdiCreation(1);
+    EXPECT_THROW(world.CreateRegion(), std::bad_alloc);
     EXPECT_EQ(Win32TestingGdiObjectCount(), before);
 }
 
