@@ -30,6 +30,16 @@ void ControlContainer::AddControl(GenericControl* control, std::int32_t key, boo
     mEntries.emplace(key, entry);
 }
 
+void ControlContainer::RemoveAllControls() {
+    MessagingServer* server = GetMessagingServer();
+    while (!mEntries.empty()) {
+        const auto first = mEntries.begin();
+        const Entry entry = first->second;
+        mEntries.erase(first);
+        server->Unsubscribe(entry.control->GetMsgClassId(), entry.subscription);
+    }
+}
+
 GenericControl* ControlContainer::LookupControl(std::int32_t key) const {
     const auto found = mEntries.find(key);
     return found == mEntries.end() ? nullptr : found->second.control;

@@ -19,6 +19,8 @@ public:
     // Throws AppFrame::DuplicateEntry for a key already present (the map is unchanged).
     virtual void AddControl(GenericControl* control, std::int32_t key, bool owned);
     virtual GenericControl* GetControl(std::int32_t key) { return LookupControl(key); }
+    // Stops following every control and forgets them all (deletes none, calls no hook).
+    void RemoveAllControls();
 
     // Hooks for the owners.
     virtual void OnControlRemoved(std::int32_t /*key*/) {}

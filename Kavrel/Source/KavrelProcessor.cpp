@@ -1,0 +1,281 @@
+// KavrelProcessor: construction, set-up for a rate, binding to the workspace, its messages, the
+// per-zone coefficients and the curve table.
+#include "Kavrel/Source/KavrelProcessor.h"
+
+#include <algorithm>
+
+#include "Kavrel/Source/KavrelEditorCommon.h"
+#include "Kavrel/Source/KavrelWorkspace.h"
+#include "VSTFramework/Source/Decibels.h"
+#include "VSTFramework/Source/PluginCore.h"
+#include "VSTOrvak/Source/Filters.h"
+
+namespace {
+
+constexpr MsgSubRef kSubWorkspace = 0;
+constexpr MsgSubRef kSubSelector = 1;
+constexpr MsgSubRef kSubKeyFilterType = 100; // + key filter
+
+constexpr float kHoldReleaseTime = 0.5f;
+constexpr float kAttackBoundTime = 0.02f;
+constexpr float kReleaseBoundTime = 2.0f;
+constexpr float kRMSTime = 0.05f;
+constexpr float kGainSmoothingTime = 0.1f;
+constexpr float kBoundTime = 0.005f;
+constexpr float kHoldTime = 0.05f;
+
+// The FilterType of each KeyFilterType value.
+constexpr FilterType kKeyFilterKinds[KavrelProcessor::kNumKeyFilterTypes] = {
+    kFilterParametricEQ, kFilterLoShelfEQ, kFilterHiShelfEQ, kFilterLowpass,
+    kFilterHipass,       kFilterBandpass,  kFilterBandReject};
+
+// Per limiter speed: attack and release time (speed 0, off, steps by 1).
+constexpr float kLimiterTimes[KavrelProcessor::kNumLimiterSpeeds][2] = {
+    {0.0f, 0.0f}, {0.0001f, 0.005f}, {0.001f, 0.05f}, {0.005f, 0.15f}};
+
+float Coefficient(float seconds, float rate) { return static_cast<float>(DecayCoefficient(seconds, rate)); }
+
+} // namespace
+
+KavrelProcessor::KavrelProcessor(PluginCore* plugin, KavrelEditorCommon* common, std::int32_t channels)
+    : MessagePublisher(plugin), MessageSubscriber<KavrelProcessor>(plugin), mPlugin(plugin), mCommon(common),
+      mNumChannels(std::clamp(channels, 1, 2)) {
+    try {
+        mDelayLines.resize(static_cast<std::size_t>(mNumChannels));
+        mWorkspace.store(common->GetWorkspace(-1), std::memory_order_release);
+        Publish(kMsgClass);
+
+        const std::int32_t boundaries = GetWorkspace()->GetNumBoundaries();
+        mAttackCoefficients = std::vector<std::atomic<float>>(static_cast<std::size_t>(boundaries + 2));
+        mReleaseCoefficients = std::vector<std::atomic<float>>(static_cast<std::size_t>(boundaries + 2));
+        mLimiterEnvelopes.assign(static_cast<std::size_t>(mNumChannels), 0.0f);
+        mInputPeaks.assign(static_cast<std::size_t>(mNumChannels), 0.0f);
+        mOutputPeaks.assign(static_cast<std::size_t>(mNumChannels), 0.0f);
+
+        mFilterBank = NewFilterBank();
+        mFilterList = NewFilterList(mFilterBank);
+        for (std::int32_t i = 0; i < kNumKeyFilters; ++i)
+            for (std::int32_t t = 0; t < kNumKeyFilterTypes; ++t)
+                mKeyFilters[i][t] = CreateFilter(mFilterList, t, kKeyFilterKinds[t]);
+
+        AttachToWorkspace();
+        SetSampleRate(PluginCore::kDefaultSampleRate, PluginCore::kDefaultBlockSize);
+        Subscribe(common->GetWorkspaceSelector()->GetMsgClassId(), kSubSelector,
+                  &KavrelProcessor::OnWorkspaceSelectorChanged, true);
+    } catch (...) {
+        ReleaseKeyFilters();
+        throw;
+    }
+}
+
+KavrelProcessor::~KavrelProcessor() {
+    // Stop listening before the filters go.
+    Unsubscribe(kSubSelector);
+    Unsubscribe(kSubWorkspace);
+    for (std::int32_t i = 0; i < kNumKeyFilters; ++i)
+        Unsubscribe(kSubKeyFilterType + i);
+    ReleaseKeyFilters();
+}
+
+void KavrelProcessor::ReleaseKeyFilters() {
+    if (mFilterList)
+        ReleaseFilterList(mFilterList);
+    if (mFilterBank)
+        DestroyFilterBank(mFilterBank);
+    mFilterList = nullptr;
+    mFilterBank = nullptr;
+    for (auto& filters : mKeyFilters)
+        filters.fill(nullptr);
+}
+
+std::int32_t KavrelProcessor::DelayLengthForRate(float rate) {
+    // The single-precision 0.01 (0.0099999998) in double arithmetic: 440 at 44100 Hz.
+    return std::max(static_cast<std::int32_t>(double(rate) * double(0.01f)), 2);
+}
+
+std::int32_t KavrelProcessor::LookAheadDelayForRate(float rate, float seconds) {
+    const std::int32_t wanted = std::max(static_cast<std::int32_t>(double(rate) * double(seconds)), 0);
+    return std::min(wanted, DelayLengthForRate(rate) - 2);
+}
+
+float KavrelProcessor::GetAttackCoefficient(std::int32_t entry) const {
+    return mAttackCoefficients[static_cast<std::size_t>(entry)].load(std::memory_order_relaxed);
+}
+
+float KavrelProcessor::GetReleaseCoefficient(std::int32_t entry) const {
+    return mReleaseCoefficients[static_cast<std::size_t>(entry)].load(std::memory_order_relaxed);
+}
+
+void KavrelProcessor::SetSampleRate(float rate, std::int32_t blockSize) {
+    if (!(rate > 0.0f))
+        return;
+    mSampleRate = rate;
+    mBlockSize = blockSize;
+    mHoldLength = static_cast<std::int32_t>(2.0 * (double(rate) * double(kHoldTime)));
+    mHoldReleaseCap = Coefficient(kHoldReleaseTime, rate);
+
+    mDelayLength = DelayLengthForRate(rate);
+    for (auto& line : mDelayLines)
+        line.assign(static_cast<std::size_t>(mDelayLength), 0.0f);
+    mLevelDelayLine.assign(static_cast<std::size_t>(mDelayLength), 0.0f);
+
+    ComputeAttackCoefficients(-1);
+    ComputeReleaseCoefficients(-1);
+    RebuildIOMapTables();
+    Reset();
+
+    mGainSmoothingCoefficient = Coefficient(kGainSmoothingTime, rate);
+    mRMSCoefficient = Coefficient(kRMSTime, rate);
+    mAttackBound = Coefficient(kAttackBoundTime, rate);
+    mReleaseBound = Coefficient(kReleaseBoundTime, rate);
+    mBoundLength = mBoundCounter = static_cast<std::int32_t>(double(rate) * double(kBoundTime));
+
+    for (std::int32_t s = 0; s < kNumLimiterSpeeds; ++s) {
+        mLimiterSteps[s][0] = float(1.0 / std::max(1.0, double(rate) * double(kLimiterTimes[s][0])));
+        mLimiterSteps[s][1] = float(1.0 / std::max(1.0, double(rate) * double(kLimiterTimes[s][1])));
+    }
+    for (std::int32_t i = 0; i < kNumKeyFilters; ++i)
+        UpdateKeyFilter(i, true);
+    UpdateLookAheadTarget();
+    Reset();
+}
+
+void KavrelProcessor::AttachToWorkspace() {
+    KavrelWorkspace* ws = mCommon->GetWorkspace(-1);
+    if (!ws)
+        return;
+    mWorkspace.store(ws, std::memory_order_release);
+    Subscribe(ws->GetMsgClassId(KavrelWorkspace::kMsgClass), kSubWorkspace, &KavrelProcessor::OnWorkspaceMessage,
+              true);
+    for (std::int32_t i = 0; i < kNumKeyFilters; ++i)
+        Subscribe(ws->GetKeyFilterTypeController(i)->GetMsgClassId(), kSubKeyFilterType + i,
+                  &KavrelProcessor::OnKeyFilterTypeChanged, true);
+    ComputeAttackCoefficients(-1);
+    ComputeReleaseCoefficients(-1);
+    RebuildIOMapTables();
+    for (std::int32_t i = 0; i < kNumKeyFilters; ++i) {
+        // Takes the type and clears the Filter's state, without touching the workspace.
+        SelectKeyFilterType(i, false, false);
+        UpdateKeyFilter(i, true);
+    }
+    UpdateLookAheadTarget();
+}
+
+void KavrelProcessor::UpdateLookAheadTarget() {
+    const KavrelWorkspace* ws = GetWorkspace();
+    if (!ws || !(mSampleRate > 0.0f))
+        return;
+    mLookAheadTarget.store(-LookAheadDelayForRate(mSampleRate, ws->GetLookAheadTime()), std::memory_order_relaxed);
+}
+
+void KavrelProcessor::OnWorkspaceSelectorChanged(MsgCode code) {
+    if (code != kMsgControlValueChanged)
+        return;
+    AttachToWorkspace();
+    SendKeyFilterResponse(-1);
+}
+
+void KavrelProcessor::OnWorkspaceMessage(MsgCode code) {
+    const auto a = static_cast<std::int32_t>(CurrentA());
+    const bool filterIndex = a >= 0 && a < kNumKeyFilters;
+    switch (code) {
+    case KavrelWorkspace::kMsgIOMap: RebuildIOMapTables(); break;
+    case KavrelWorkspace::kMsgAttack: ComputeAttackCoefficients(a); break;
+    case KavrelWorkspace::kMsgRelease: ComputeReleaseCoefficients(a); break;
+    case KavrelWorkspace::kMsgKeyFilterFreq:
+        if (filterIndex)
+            UpdateKeyFilterFrequency(a, true);
+        break;
+    case KavrelWorkspace::kMsgKeyFilterGain:
+        if (filterIndex)
+            UpdateKeyFilterGain(a, true);
+        break;
+    case KavrelWorkspace::kMsgKeyFilterShape:
+        if (filterIndex)
+            UpdateKeyFilterShape(a, true);
+        break;
+    case KavrelWorkspace::kMsgKeyFilterEnabled: SendKeyFilterResponse(a); break;
+    case KavrelWorkspace::kMsgLookAhead: UpdateLookAheadTarget(); break;
+    case kMsgClassDestroyed:
+        // The workspace goes before the processor only when its owner is being torn down.
+        mWorkspace.store(nullptr, std::memory_order_release);
+        break;
+    default: break;
+    }
+}
+
+void KavrelProcessor::OnKeyFilterTypeChanged(MsgCode code) {
+    if (code != kMsgControlValueChanged)
+        return;
+    const std::int32_t index = CurrentSubRef() - kSubKeyFilterType;
+    SelectKeyFilterType(index, true, true);
+    SendKeyFilterResponse(index);
+}
+
+void KavrelProcessor::SendKeyFilterResponse(std::int32_t index) { Send(kMsgClass, kMsgKeyFilterResponse, index, 0); }
+
+// --- Coefficients and curve table --------------------------------------------------------------
+
+namespace {
+
+// Coefficient entry k + 1 for zone k from time(k), for one zone or all (-1); entry 0 follows the
+// first active zone's.
+template <typename Time>
+void StoreZoneCoefficients(std::vector<std::atomic<float>>& entries, const KavrelWorkspace& ws, std::int32_t zone,
+                           float rate, Time&& time) {
+    const std::int32_t count = ws.GetNumBoundaries();
+    if (zone >= count)
+        return;
+    for (std::int32_t k = zone < 0 ? 0 : zone; k < count; ++k) {
+        entries[static_cast<std::size_t>(k + 1)].store(Coefficient(time(k), rate), std::memory_order_relaxed);
+        if (zone >= 0)
+            break;
+    }
+    const std::int32_t first = ws.GetFirstActiveZone();
+    if (zone < 0 || zone == first)
+        entries[0].store(entries[static_cast<std::size_t>(first + 1)].load(std::memory_order_relaxed),
+                         std::memory_order_relaxed);
+}
+
+} // namespace
+
+void KavrelProcessor::ComputeReleaseCoefficients(std::int32_t zone) {
+    const KavrelWorkspace* ws = GetWorkspace();
+    if (!ws || !(mSampleRate > 0.0f))
+        return;
+    StoreZoneCoefficients(mReleaseCoefficients, *ws, zone, mSampleRate,
+                          [ws](std::int32_t k) { return ws->GetZoneRelease(k); });
+}
+
+void KavrelProcessor::ComputeAttackCoefficients(std::int32_t zone) {
+    const KavrelWorkspace* ws = GetWorkspace();
+    if (!ws || !(mSampleRate > 0.0f))
+        return;
+    // The lowest expander zone: in and above it, the shortest attacks are lengthened the more,
+    // the further its ratio lies below 1.
+    std::int32_t expander = -1;
+    float ratio = 1.0f;
+    for (KavrelWorkspace::ZoneIterator it(*ws, false); it.IsValid(); it.Next()) {
+        const float r = ws->GetZoneRatio(it.GetZone());
+        if (r < 1.0f) {
+            expander = it.GetZone();
+            ratio = r;
+            break;
+        }
+    }
+    const float floorTime = mExpanderAttackFloor + 0.001f;
+    StoreZoneCoefficients(mAttackCoefficients, *ws, zone, mSampleRate, [&](std::int32_t k) {
+        const float t = ws->GetZoneAttack(k);
+        if (expander != -1 && expander <= k && t < floorTime)
+            return floorTime - ((floorTime - t) / floorTime) * ratio * 0.001f;
+        return t;
+    });
+}
+
+void KavrelProcessor::RebuildIOMapTables() {
+    const KavrelWorkspace* ws = GetWorkspace();
+    if (!ws)
+        return;
+    mTables.Rebuild(*ws);
+    ComputeAttackCoefficients(-1);
+}
