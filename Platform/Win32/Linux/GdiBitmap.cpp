@@ -10,6 +10,8 @@ constexpr unsigned kResourceBitmap = 2;
 constexpr int kMaxSide = 32767;
 
 HBITMAP AddBitmap(std::shared_ptr<GdiSurface> surface, bool dib) {
+    if (!surface)
+        return nullptr;
     auto bitmap = std::make_unique<GdiBitmap>();
     bitmap->surface = std::move(surface);
     bitmap->dibSection = dib;
@@ -49,6 +51,8 @@ std::shared_ptr<GdiSurface> DecodePackedDib(const unsigned char* data, std::size
         return nullptr;
 
     auto surface = GdiSurface::Make(static_cast<int>(width), static_cast<int>(height));
+    if (!surface)
+        return nullptr;
     const unsigned char* table = data + tableOffset;
     for (long y = 0; y < height; ++y) {
         const unsigned char* src = data + bitsOffset + rowBytes * static_cast<std::size_t>(topDown ? y : height - 1 - y);
@@ -90,7 +94,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
     if (!SaneSize(width, height) || planes != 1 || bitsPerPixel != 32)
         return nullptr;
     auto surface = GdiSurface::Make(width, height);
-    if (bits) {
+    if (surface && bits) {
         const auto* p = static_cast<const unsigned char*>(bits);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -110,6 +114,8 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
     if (!SaneSize(h.biWidth, height) || h.biBitCount != 32 || h.biCompression != BI_RGB)
         return nullptr;
     auto surface = GdiSurface::Make(h.biWidth, static_cast<int>(height));
+    if (!surface)
+        return nullptr;
     if (!topDown) {
         // Bottom-up: the top row is the last one in memory.
         surface->pixels = surface->storage.data() + static_cast<std::ptrdiff_t>(height - 1) * h.biWidth;

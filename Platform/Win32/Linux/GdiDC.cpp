@@ -1,5 +1,6 @@
 // Device contexts, stock objects, selection and deletion of GDI objects.
 #include <cstring>
+#include <new>
 
 #include "Platform/Win32/Linux/GdiObjects.h"
 #include "Platform/Win32/Linux/GdiWindowDC.h"
@@ -84,13 +85,17 @@ HDC NewScreenDC() {
 } // namespace
 
 std::shared_ptr<GdiSurface> GdiSurface::Make(int width, int height) {
-    auto s = std::make_shared<GdiSurface>();
-    s->width = width;
-    s->height = height;
-    s->storage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    s->pixels = s->storage.data();
-    s->stride = width;
-    return s;
+    try {
+        auto s = std::make_shared<GdiSurface>();
+        s->width = width;
+        s->height = height;
+        s->storage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        s->pixels = s->storage.data();
+        s->stride = width;
+        return s;
+    } catch (const std::bad_alloc&) {
+        return nullptr; // the calls that make bitmaps report it as a null handle
+    }
 }
 
 GdiFont* GdiStockFont() { return static_cast<GdiFont*>(GdiLookup(TheStock().objects[SYSTEM_FONT])); }

@@ -16,7 +16,7 @@ struct GdiSurface {
 
     std::uint32_t* Row(int y) const { return pixels + y * stride; }
 
-    // A top-down surface owning its zero-filled pixels.
+    // A top-down surface owning its zero-filled pixels; null when the memory is refused.
     static std::shared_ptr<GdiSurface> Make(int width, int height);
 };
 

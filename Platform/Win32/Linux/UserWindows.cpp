@@ -39,12 +39,15 @@ void RegisterSystemClasses(UserState& s) {
     GdiSetWindowDCProvider(WindowDC, ReleaseWindowDC);
 }
 
-void Resize(UserWindow& w) {
+// False when the pixels for the new size are refused (the old ones stay).
+bool Resize(UserWindow& w) {
     int width = std::max(1, w.Width());
     int height = std::max(1, w.Height());
     if (w.surface && w.surface->width == width && w.surface->height == height)
-        return;
+        return true;
     auto fresh = GdiSurface::Make(width, height);
+    if (!fresh)
+        return false;
     if (w.surface) {
         // The window DC keeps drawing into the same surface object.
         w.surface->width = fresh->width;
@@ -55,6 +58,7 @@ void Resize(UserWindow& w) {
     } else {
         w.surface = fresh;
     }
+    return true;
 }
 
 void RemoveChild(UserWindow& parent, HWND child) {
@@ -173,7 +177,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD 
     win.procedure = cls->second->info.lpfnWndProc;
     win.id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
     win.instance = instance;
-    Resize(win);
+    if (!Resize(win))
+        return nullptr;
     win.dc = GdiCreateWindowDC(win.handle, win.surface);
     if (!win.dc)
         return nullptr;
@@ -342,8 +347,12 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
     UserWindow* w = UserFind(window);
     if (!w)
         return FALSE;
+    RECT previous = w->rect;
     w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
-    Resize(*w);
+    if (!Resize(*w)) {
+        w->rect = previous;
+        return FALSE;
+    }
     if (UserBackend* backend = UserTheBackend())
         backend->Move(*w);
     SendMessageA(window, WM_SIZE, 0, MAKELPARAM(width, height));
