@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <vector>
@@ -120,7 +121,30 @@ TEST(UserX11, ChildWindowOfAHostWindowPaintsAndReceivesClicks) {
     EXPECT_EQ(cursor.x, 30);
     EXPECT_EQ(cursor.y, 25);
 
+    // Typing into an "EDIT" child that has the keyboard focus.
+    HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 80, 20, child, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(PumpUntil(host, [&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(host, TestingUserNativeWindow(edit), &a);
+        return a.map_state == IsViewable;
+    }));
+    SetFocus(edit);
+    XSync(host, False);
+    for (KeySym sym : {XK_4, XK_2}) {
+        KeyCode code = XKeysymToKeycode(host, sym);
+        XTestFakeKeyEvent(host, code, True, CurrentTime);
+        XTestFakeKeyEvent(host, code, False, CurrentTime);
+    }
+    XSync(host, False);
+    ASSERT_TRUE(PumpUntil(host, [&] { return GetWindowTextLength(edit) >= 2; }));
+    char typed[8] = {};
+    GetWindowText(edit, typed, sizeof typed);
+    EXPECT_STREQ(typed, "42");
+
     EXPECT_TRUE(DestroyWindow(child));
+    EXPECT_FALSE(IsWindow(edit));
     EXPECT_TRUE(UnregisterClass("ZUR Window Class", nullptr));
     TestingUserUseHeadless();
     XDestroyWindow(host, parent);
