@@ -77,6 +77,7 @@ TEST(PtHostTool, ListsTheGroupTypesAndControls)
         EXPECT_NE(run.output.find("control 2 'gain' continuous 'levl' -24..24 steps 480 automatable \"Gain|Gn\" = 0.0 dB"),
                   std::string::npos);
         EXPECT_NE(run.output.find("chunk 'elck' \"Control Settings\""), std::string::npos);
+        EXPECT_EQ(run.output.find("problem"), std::string::npos) << run.output;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "Tools/PtHost/PtHostEnvironment.h"
 #include "Tools/PtHost/PtHostError.h"
+#include "Tools/PtHost/PtHostLimits.h"
 #include "Tools/PtHost/PtInstance.h"
 #include "Tools/PtHost/PtModule.h"
 
@@ -32,6 +34,14 @@ std::uint32_t ParseFourChars(const std::string& text)
     for (char c : text)
         code = (code << 8) | static_cast<unsigned char>(c);
     return code;
+}
+
+// A range bound as people write it ("1000000", "0.001", "-24").
+std::string Number(double value)
+{
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    return std::string(text, result.ptr);
 }
 
 std::string Names(const char* names)
@@ -107,7 +117,7 @@ void ListInstance(PtInstance& instance, std::ostream& out)
     for (std::int32_t n = 1; n <= instance.GetNumControls(); ++n) {
         PtInstance::ControlDescription control = instance.DescribeControl(n);
         out << "  control " << n << " " << FourChars(control.id) << (control.type == 0 ? " discrete " : " continuous ")
-            << FourChars(control.controlClass) << " " << control.minimum << ".." << control.maximum << " steps "
+            << FourChars(control.controlClass) << " " << Number(control.minimum) << ".." << Number(control.maximum) << " steps "
             << control.numSteps << (control.automatable ? " automatable" : "") << " " << Names(control.names.c_str())
             << " = " << instance.GetValueText(n, 31) << "\n";
     }
@@ -221,8 +231,13 @@ int RunPtHostInfo(const PtHostCommandLine& line, std::ostream& out)
         for (const std::string& text : type.texts)
             out << " text " << text;
         out << "\n";
-        ListInstance(*module.CreateInstance(type.index), out);
+        std::unique_ptr<PtInstance> instance = module.CreateInstance(type.index);
+        ListInstance(*instance, out);
+        for (const std::string& problem : PtHostLimits::CheckInstance(*instance))
+            out << "  problem: " << problem << "\n";
     }
+    for (const std::string& problem : PtHostLimits::CheckGroup(module))
+        out << "problem: " << problem << "\n";
     module.Close();
     return 0;
 }
