@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Tests/Kavrel/Support/WorkspaceMap.h"
 #include "VSTFramework/Source/PluginServices.h"
 
 struct WorkspaceMessage {
@@ -28,20 +29,7 @@ protected:
     // Sets every level of both axes directly through the editor forms, bottom up, without
     // announcements, then forgets what was announced.
     void SetMap(std::initializer_list<float> in, std::initializer_list<float> out) {
-        std::vector<float> i(in), o(out);
-        // Spacing may hold a level back while its neighbour is still on the way: passes in
-        // both directions until every level has arrived.
-        for (int pass = 0; pass < 6; ++pass) {
-            for (int k = 0; k < 5; ++k) {
-                const int b = pass % 2 ? 4 - k : k;
-                ws.SetZoneBoundary(b, false, i[b], false);
-                ws.SetZoneBoundary(b, true, o[b], false);
-            }
-        }
-        for (int b = 0; b < 5; ++b) {
-            ASSERT_FLOAT_EQ(ws.GetZoneBoundary(b, false), i[b]) << "boundary " << b;
-            ASSERT_FLOAT_EQ(ws.GetZoneBoundary(b, true), o[b]) << "boundary " << b;
-        }
+        SetWorkspaceMap(ws, in, out);
         heard.clear();
     }
 
