@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Tests/VstSupport/Support/XvfbServer.h"
+
 namespace {
 
 struct ToolRun {
@@ -18,9 +20,9 @@ struct ToolRun {
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-ToolRun Tool(const std::string& arguments)
+ToolRun Tool(const std::string& arguments, const std::string& environment = "")
 {
-    std::string command = Quote(THRUMVANE_PTHOST_TOOL) + " " + arguments + " 2>&1";
+    std::string command = environment + " " + Quote(THRUMVANE_PTHOST_TOOL) + " " + arguments + " 2>&1";
     ToolRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -110,6 +112,23 @@ TEST(PtHostTool, ProcessesAFileWithSettingsAndSavesThem)
 
     for (const auto& path : {in, out, settings})
         std::filesystem::remove(path);
+}
+
+TEST(PtHostTool, OpensTheViewInAnX11WindowAndIdlesIt)
+{
+    XvfbServer server;
+    if (server.display().empty())
+        GTEST_SKIP() << "no Xvfb";
+    ToolRun run = Tool("view StTG --idle-ms 150 " + Quote(THRUMVANE_TEST_GAIN_RTAS));
+    EXPECT_EQ(run.status, 2) << "the module comes first";
+    run = Tool(Quote(THRUMVANE_TEST_GAIN_RTAS) + " view StTG --idle-ms 150", "DISPLAY=" + server.display());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("view 200 x 100"), std::string::npos) << run.output;
+    // The test view asks for a redraw on each idle once it sits in a window of the host.
+    EXPECT_EQ(run.output.find("redraw requests 0"), std::string::npos) << run.output;
+
+    run = Tool(Quote(THRUMVANE_TEST_GAIN_RTAS) + " view StTG", "DISPLAY=");
+    EXPECT_EQ(run.status, 1) << "no display, no window";
 }
 
 TEST(PtHostTool, RefusesBadCommandLines)

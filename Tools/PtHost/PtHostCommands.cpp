@@ -11,6 +11,7 @@
 #include "Tools/PtHost/PtHostEnvironment.h"
 #include "Tools/PtHost/PtHostError.h"
 #include "Tools/PtHost/PtHostLimits.h"
+#include "Tools/PtHost/PtHostWindow.h"
 #include "Tools/PtHost/PtInstance.h"
 #include "Tools/PtHost/PtModule.h"
 
@@ -151,6 +152,8 @@ const char* PtHostUsage()
            "       thrumvane-pthost [--no-registration] MODULE process TYPE IN.wav OUT.wav [--key KEY.wav]\n"
            "           [--block N] [--rate HZ] [--set ID=VALUE]... [--bypass] [--settings-in FILE]\n"
            "           [--settings-out FILE]\n"
+           "       thrumvane-pthost [--no-registration] MODULE view TYPE [--idle-ms N] [--show]\n"
+           "           (an X11 window: DISPLAY, or run under xvfb-run)\n"
            "TYPE is an effect type id ('StRT') or its index; VALUE is a value text the control reads.\n";
 }
 
@@ -173,6 +176,10 @@ PtHostCommandLine ParsePtHostCommandLine(const std::vector<std::string>& argumen
             line.blockSize = std::stoi(value());
         else if (argument == "--rate")
             line.sampleRate = std::stod(value());
+        else if (argument == "--idle-ms")
+            line.idleMs = std::stoi(value());
+        else if (argument == "--show")
+            line.show = true;
         else if (argument == "--bypass")
             line.bypass = true;
         else if (argument == "--settings-in")
@@ -202,6 +209,10 @@ PtHostCommandLine ParsePtHostCommandLine(const std::vector<std::string>& argumen
         line.output = positional[4];
         if (line.blockSize <= 0)
             throw PtHostError("--block wants a positive number");
+        return line;
+    }
+    if (line.command == "view" && positional.size() == 3) {
+        line.type = positional[2];
         return line;
     }
     throw PtHostError("unknown command or wrong arguments");
@@ -279,6 +290,27 @@ int RunPtHostProcess(const PtHostCommandLine& line, std::ostream& out)
     for (std::size_t i = 0; i < readings.size() && i < meters.size(); ++i)
         out << "meter \"" << meters[i].name << "\" "
             << (readings[i].clip ? std::string("clip") : std::to_string(readings[i].value / 2147483648.0)) << "\n";
+    module.Close();
+    return 0;
+}
+
+int RunPtHostView(const PtHostCommandLine& line, std::ostream& out)
+{
+    PtHostEnvironment environment({"", line.offerRegistration});
+    PtModule module(environment, line.module);
+    OpenModule(module);
+    std::unique_ptr<PtInstance> instance = module.CreateInstance(FindTypeIndex(module, line.type));
+    {
+        PtHostWindow window(*instance);
+        out << "view " << window.GetWidth() << " x " << window.GetHeight() << "\n";
+        if (line.show)
+            while (window.IdleFor(1000)) {
+            }
+        else
+            window.IdleFor(line.idleMs);
+    }
+    out << "redraw requests " << instance->RedrawRequests() << "\n";
+    instance.reset();
     module.Close();
     return 0;
 }

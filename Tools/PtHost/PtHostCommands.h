@@ -7,7 +7,7 @@
 struct PtHostCommandLine {
     std::string module;
     bool offerRegistration = true;
-    std::string command;              // "info" or "process"
+    std::string command;              // "info", "process" or "view"
     std::string type;                 // four characters or an index
     std::string input, output, key;   // WAV files
     int blockSize = 1024;
@@ -15,6 +15,8 @@ struct PtHostCommandLine {
     std::vector<std::pair<std::string, std::string>> settings; // control id, value text
     bool bypass = false;
     std::string settingsIn, settingsOut; // control-settings chunk files
+    int idleMs = 500;                 // view: how long to idle it
+    bool show = false;                // view: until the window is closed
 };
 
 // Parses argv; throws PtHostError with the usage text on a bad command line.
@@ -24,3 +26,4 @@ const char* PtHostUsage();
 // Each answers the process's exit code and throws PtHostError on failure.
 int RunPtHostInfo(const PtHostCommandLine& line, std::ostream& out);
 int RunPtHostProcess(const PtHostCommandLine& line, std::ostream& out);
+int RunPtHostView(const PtHostCommandLine& line, std::ostream& out);

@@ -15,7 +15,11 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        return line.command == "info" ? RunPtHostInfo(line, std::cout) : RunPtHostProcess(line, std::cout);
+        if (line.command == "info")
+            return RunPtHostInfo(line, std::cout);
+        if (line.command == "view")
+            return RunPtHostView(line, std::cout);
+        return RunPtHostProcess(line, std::cout);
     } catch (const std::exception& error) {
         std::cerr << "thrumvane-pthost: " << error.what() << "\n";
         return 1;
