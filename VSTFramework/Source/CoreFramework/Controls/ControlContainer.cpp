@@ -45,6 +45,11 @@ GenericControl* ControlContainer::LookupControl(std::int32_t key) const {
     return found == mEntries.end() ? nullptr : found->second.control;
 }
 
+MsgSubscriptionId ControlContainer::GetSubscription(std::int32_t key) const {
+    const auto found = mEntries.find(key);
+    return found == mEntries.end() ? nullptr : found->second.subscription;
+}
+
 void ControlContainer::OnMessage(MsgSubscriptionId, MsgWord target, MsgSubRef key, MsgClassId, MsgCode code,
                                  MsgWord a, MsgWord b) {
     auto* container = reinterpret_cast<ControlContainer*>(target);

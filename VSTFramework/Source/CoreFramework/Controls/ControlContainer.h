@@ -28,6 +28,9 @@ public:
     virtual void OnControlMessage(std::int32_t /*key*/, MsgCode /*code*/, MsgWord /*a*/, MsgWord /*b*/) {}
 
     GenericControl* LookupControl(std::int32_t key) const;
+    // The container's subscription to the control of that key (null when none), so that an
+    // owner can suspend it while it sets the control itself.
+    MsgSubscriptionId GetSubscription(std::int32_t key) const;
     void* GetOwner() const { return mOwner; }
     std::size_t GetControlCount() const { return mEntries.size(); }
 
