@@ -138,9 +138,10 @@ private:
     std::int32_t mHoldLength = 0;
     std::int32_t mHoldCounter = 0;
 
-    // Detector and envelope.
-    float mPreviousGain = 0.0f;    // dB
-    float mSmoothedLevel = -60.0f; // dB
+    // Detector and envelope. The smoothed states are doubles: in single precision a slow
+    // smoothing stops short of its target once a step falls below half an ulp.
+    double mPreviousGain = 0.0;    // dB
+    double mSmoothedLevel = -60.0; // dB
     float mRMSCoefficient = 0.0f;
     float mMeanSquare = 0.0f;
 
@@ -153,8 +154,8 @@ private:
     std::atomic<std::int32_t> mLookAheadTarget{0}; // <= 0
     std::int32_t mLookAheadOffset = 0;            // <= 0, glides to the target
 
-    float mInputGainState = 0.0f;  // linear
-    float mOutputGainState = 0.0f; // linear
+    double mInputGainState = 0.0;  // linear
+    double mOutputGainState = 0.0; // linear
     float mGainSmoothingCoefficient = 0.0f;
 
     std::vector<float> mLimiterEnvelopes;

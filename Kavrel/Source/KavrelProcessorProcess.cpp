@@ -158,11 +158,11 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     BlockMeters m;
     // Running state in locals for the loop.
     double meanSquare = mMeanSquare;
-    float smoothed = mSmoothedLevel;
-    float previousGain = mPreviousGain;
+    double smoothed = mSmoothedLevel;
+    double previousGain = mPreviousGain;
     std::int32_t hold = mHoldCounter;
-    float inGain = mInputGainState;
-    float outGain = mOutputGainState;
+    double inGain = mInputGainState;
+    double outGain = mOutputGainState;
     std::int32_t write = mWritePosition;
     std::int32_t readBase = mReadBase;
     std::int32_t offset = mLookAheadOffset;
@@ -187,7 +187,7 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     const std::int32_t holdLength = mHoldLength;
     const float holdCap = mHoldReleaseCap;
     const double rmsCoefficient = mRMSCoefficient;
-    const float smoothing = mGainSmoothingCoefficient;
+    const double smoothing = mGainSmoothingCoefficient;
     const double keyScale = s.keyChannel < 0 ? 1.0 / Channels : 1.0;
     const bool writeProcessed = s.audition == KavrelEditorCommon::kAuditionOff ||
                                 s.audition == KavrelEditorCommon::kAuditionProcessedKey;
@@ -234,12 +234,13 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
         inGain += (s.inputGain - inGain) * smoothing;
         outGain += (s.outputGain - outGain) * smoothing;
         if (s.audition == KavrelEditorCommon::kAuditionProcessedKey) {
-            outGain = 1.0f;
+            outGain = 1.0;
             for (std::int32_t c = 0; c < Channels; ++c)
                 delay[c][write] = noise + processedKey;
         } else {
+            const float inGainNow = float(inGain);
             for (std::int32_t c = 0; c < Channels; ++c)
-                delay[c][write] = inGain * x[c] + noise;
+                delay[c][write] = inGainNow * x[c] + noise;
         }
         if (++write == length)
             write = 0;
@@ -271,8 +272,8 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
             hold = holdLength;
         }
         smoothed += (level - smoothed) * coefficient;
-        const float gain = previousGain + (target - previousGain) * coefficient;
-        previousGain = gain;
+        previousGain += (target - previousGain) * coefficient;
+        const float gain = float(previousGain);
         const float relative = gain - s.gainBelow;
         m.lowestGain = std::min(m.lowestGain, relative);
         m.highestGain = std::max(m.highestGain, relative);
@@ -291,7 +292,7 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
         const float gainLinear = FastDecibelsToLinear(gain);
         levelDelay[write] = float(linear);
         m.maxOutput = std::max(m.maxOutput, gainLinear * levelDelay[read]);
-        const float total = gainLinear * outGain;
+        const float total = gainLinear * float(outGain);
 
         for (std::int32_t c = 0; c < Channels; ++c) {
             const float dry = delay[c][read];
