@@ -140,6 +140,25 @@ TEST_F(PtHostModule, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless)
     EXPECT_TRUE(module->Unload());
 }
 
+TEST_F(PtHostModule, AnEnvironmentEndingFirstUnloadsItsModules)
+{
+    for (bool registration : {true, false}) {
+        SCOPED_TRACE(registration);
+        Load(registration);
+        if (registration) {
+            ASSERT_EQ(module->Open(), 0);
+        }
+        std::unique_ptr<PtInstance> instance = module->CreateInstance(0);
+        environment.reset();
+        EXPECT_FALSE(module->IsLoaded());
+        EXPECT_FALSE(instance->IsAlive());
+        EXPECT_THROW(module->Open(), PtHostError);
+        EXPECT_THROW(module->CreateInstance(0), PtHostError);
+        instance.reset();
+        module.reset();
+    }
+}
+
 TEST_F(PtHostModule, AHostWithoutItsLibrariesIsRefused)
 {
     auto missing = [] { PtHostEnvironment environment(PtHostEnvironment::Options{"/nonexistent", true}); };

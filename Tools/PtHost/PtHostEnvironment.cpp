@@ -8,6 +8,7 @@
 #include "Tools/PtHost/DrawingPort.h"
 #include "Tools/PtHost/PtHostError.h"
 #include "Tools/PtHost/PtInstance.h"
+#include "Tools/PtHost/PtModule.h"
 
 #ifndef PTHOST_LIBRARY_DIR
 #define PTHOST_LIBRARY_DIR "."
@@ -39,6 +40,10 @@ PtHostEnvironment::PtHostEnvironment(const Options& options)
 
 PtHostEnvironment::~PtHostEnvironment()
 {
+    // Modules still loaded go before the host libraries they hold on to.
+    for (PtModule* module : std::vector<PtModule*>(mModules))
+        module->EnvironmentEnding();
+    mModules.clear();
     for (void* library : {mDae, mDigiExt})
         if (library) {
             reinterpret_cast<HostLibraryConnectProc>(dlsym(library, "PtHostConnectLibrary"))(nullptr);
@@ -83,6 +88,13 @@ int PtHostEnvironment::ConvertResource(const std::string& path, std::uint32_t ty
         if (file.path == path && file.open && file.converter)
             return file.converter(file.reference, type, id, data);
     return -1;
+}
+
+void PtHostEnvironment::AddModule(PtModule* module) { mModules.push_back(module); }
+
+void PtHostEnvironment::RemoveModule(PtModule* module)
+{
+    mModules.erase(std::remove(mModules.begin(), mModules.end(), module), mModules.end());
 }
 
 void PtHostEnvironment::AddInstance(PlugInHostAbi::Group* group, PlugInHostAbi::Instance* instance, PtInstance* owner)

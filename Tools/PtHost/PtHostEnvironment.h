@@ -11,6 +11,7 @@
 #include "Tools/PtHost/HostLibraries/HostLibraryServices.h"
 
 class PtInstance;
+class PtModule;
 
 class PtHostEnvironment final : public HostLibraryServices, public PlugInHostAbi::Engine {
 public:
@@ -44,6 +45,9 @@ public:
     // or -1 when the file has no converter.
     int ConvertResource(const std::string& path, std::uint32_t type, short id, void* data);
 
+    // Modules register so that an environment that ends first unloads them.
+    void AddModule(PtModule* module);
+    void RemoveModule(PtModule* module);
     // Instances register so that the engine's calls reach them.
     void AddInstance(PlugInHostAbi::Group* group, PlugInHostAbi::Instance* instance, PtInstance* owner);
     void RemoveInstance(PlugInHostAbi::Instance* instance);
@@ -79,6 +83,7 @@ private:
     short mNextResourceReference = 1;
     mutable std::recursive_mutex mMutex;
     std::vector<PlugInHostAbi::Group*> mGroups;
+    std::vector<PtModule*> mModules;
     struct InstanceEntry {
         PlugInHostAbi::Group* group;
         PtInstance* owner;

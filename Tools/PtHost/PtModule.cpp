@@ -22,9 +22,9 @@ bool PtModule::TypeDescription::HasOption(std::int32_t option) const
 template <typename Call>
 auto PtModule::Track(Call call)
 {
-    mGroupsBefore = mEnvironment.GetGroups();
+    mGroupsBefore = mEnvironment->GetGroups();
     auto result = call();
-    std::vector<PlugInHostAbi::Group*> now = mEnvironment.GetGroups();
+    std::vector<PlugInHostAbi::Group*> now = mEnvironment->GetGroups();
     if (mGroup && std::find(now.begin(), now.end(), mGroup) == now.end())
         mGroup = nullptr;
     for (PlugInHostAbi::Group* group : now)
@@ -33,9 +33,9 @@ auto PtModule::Track(Call call)
     return result;
 }
 
-PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mEnvironment(environment), mPath(path)
+PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mEnvironment(&environment), mPath(path)
 {
-    mEnvironment.ForgetRegistration();
+    mEnvironment->ForgetRegistration();
     Track([&] {
         mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         return 0;
@@ -49,11 +49,24 @@ PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mE
         Unload();
         throw PtHostError(path + " lacks one of the entries NewPlugIn, WinPlugInOpen and WinPlugInClose");
     }
-    mOpen = mEnvironment.GetRegisteredOpen();
-    mClose = mEnvironment.GetRegisteredClose();
+    mOpen = mEnvironment->GetRegisteredOpen();
+    mClose = mEnvironment->GetRegisteredClose();
+    mEnvironment->AddModule(this);
 }
 
-PtModule::~PtModule() { Unload(); }
+PtModule::~PtModule()
+{
+    if (!mEnvironment)
+        return;
+    Unload();
+    mEnvironment->RemoveModule(this);
+}
+
+void PtModule::EnvironmentEnding()
+{
+    Unload();
+    mEnvironment = nullptr;
+}
 
 bool PtModule::Registered() const { return mOpen != nullptr; }
 
@@ -109,7 +122,7 @@ bool PtModule::Unload()
     });
     if (mGroup) {
         // Left open without a way to close it: its group went with the code.
-        mEnvironment.GroupClosed(mGroup);
+        mEnvironment->GroupClosed(mGroup);
         mGroup = nullptr;
     }
     mHandle = nullptr;
@@ -157,7 +170,7 @@ std::unique_ptr<PtInstance> PtModule::CreateUninitializedInstance(std::int32_t t
     PlugInHostAbi::Instance* instance = mGroup->CreateInstance(typeIndex);
     if (!instance)
         throw PtHostError("the module made no instance of type " + std::to_string(typeIndex));
-    return std::make_unique<PtInstance>(mEnvironment, mGroup, instance);
+    return std::make_unique<PtInstance>(*mEnvironment, mGroup, instance);
 }
 
 std::unique_ptr<PtInstance> PtModule::CreateInstance(std::int32_t typeIndex, double sampleRate)

@@ -55,6 +55,9 @@ public:
     // A new instance that is not initialised yet.
     std::unique_ptr<PtInstance> CreateUninitializedInstance(std::int32_t typeIndex);
 
+    // The environment goes first: the module is unloaded and every later call is refused.
+    void EnvironmentEnding();
+
     PtModule(const PtModule&) = delete;
     PtModule& operator=(const PtModule&) = delete;
 
@@ -62,7 +65,7 @@ private:
     template <typename Call>
     auto Track(Call call);
 
-    PtHostEnvironment& mEnvironment;
+    PtHostEnvironment* mEnvironment; // null once the environment has gone
     std::string mPath;
     void* mHandle = nullptr;
     NewPlugInProc mNewPlugIn = nullptr;
