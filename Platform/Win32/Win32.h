@@ -9,6 +9,7 @@
 #include "Platform/Win32/Linux/Win32Types.h"
 #include "Platform/Win32/Linux/Win32Kernel.h"
 #include "Platform/Win32/Linux/Win32MessageBox.h"
+#include "Platform/Win32/Linux/Win32File.h"
 #if __has_include("Platform/Win32/Linux/Win32Gdi.h")
 #include "Platform/Win32/Linux/Win32Gdi.h"
 #endif
