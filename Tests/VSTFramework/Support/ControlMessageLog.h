@@ -1,5 +1,5 @@
 #pragma once
-// Records the control codes delivered on a message class, in order.
+// Records the messages delivered on a message class, in order.
 #include <vector>
 
 #include "VSTFramework/Source/CoreFramework/Core/MessagingServer.h"
@@ -9,6 +9,7 @@ public:
     struct Entry {
         MsgCode code;
         MsgWord a;
+        MsgWord b;
         bool operator==(const Entry&) const = default;
     };
 
@@ -41,12 +42,12 @@ public:
     std::vector<Entry> entries;
 
 private:
-    static void Record(MsgSubscriptionId, MsgWord target, MsgSubRef, MsgClassId, MsgCode code, MsgWord a, MsgWord) {
+    static void Record(MsgSubscriptionId, MsgWord target, MsgSubRef, MsgClassId, MsgCode code, MsgWord a, MsgWord b) {
         auto* self = reinterpret_cast<ControlMessageLog*>(target);
         if (code == kMsgClassDestroyed)
             self->mSubscription = nullptr;
         else
-            self->entries.push_back({code, a});
+            self->entries.push_back({code, a, b});
     }
 
     MessagingServer* mServer;
