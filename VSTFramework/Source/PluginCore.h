@@ -158,8 +158,14 @@ protected:
     std::string mDefaultSettingsText;
     bool mSettingsErrorReported = false;
     char* mChunkBuffer = nullptr; // new char[], freed with delete[]
+    // Whether the last LoadSettingsXML failed (and gave the instance its previous state back).
+    bool mSettingsLoadFailed = false;
 
 private:
+    // Reads a settings text into the product; archive errors pass to the caller.
+    void ReadSettingsText(const std::string& text);
+    void RestoreSettings(bool haveBefore, const std::string& before);
+    std::string MakeBankText();
     void RaiseInternalChange();
     void LowerInternalChange();
     BypassState NextBypassState(bool bypassed);

@@ -1,14 +1,63 @@
-// Programs, host chunks and settings text. The store and its simple accessors stand; the
-// archive-based operations answer as an instance without settings until they are written.
+// Programs, host chunks and settings text.
 #include "VSTFramework/Source/PluginCore.h"
 
-#include <ostream>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <sstream>
+#include <string_view>
 
+#include "DizeZizaVod/Serialization/XMLArchive.h"
 #include "VSTFramework/Source/QRBPluginMetaClass.h"
+#include "VSTFramework/Source/QRBPluginSettingsMetaData.h"
+#include "VSTFramework/Source/SettingsTextFormat.h"
+#include "VSTFramework/Source/PluginUIRoot.h"
 
 namespace {
+
 const std::string kNoName;
+
+constexpr const char* kUnableToLoad = "Unable to load settings.";
+constexpr const char* kCorrupted = "These are not valid settings or the settings have been corrupted.  ";
+constexpr const char* kNoHeader =
+    "These are not valid settings or the settings have been corrupted.  (Unable to find the header.)";
+constexpr const char* kCarriageReturns =
+    "These are not valid settings or the settings have been corrupted.  (Contains illegal carriage returns.)";
+constexpr const char* kNoMemoryToLoad = "There is insufficient memory available. Cannot load the settings.";
+constexpr const char* kNoMemoryToSave = "There is insufficient memory available to save settings.";
+constexpr const char* kNoMemory = "There is insufficient memory available.";
+constexpr const char* kUnableToSave = "Unable to save settings.";
+constexpr const char* kUnknownSaveError = "An unknown error occurred.";
+
+// The maker's name must stand this early in a chunk of ours.
+constexpr std::size_t kMakerNameWindow = 500;
+// Zero bytes after the text of every chunk handed out.
+constexpr std::size_t kChunkPadding = 16;
+
+constexpr int kSeverityError = 2;
+
+void Report(PluginCore& core, const char* title, const char* text, int severity = kSeverityError) {
+    PluginUIRoot::ReportError(&core, title, text && *text ? text : nullptr, 0, severity);
 }
+
+// The lines of a text; "\n" ends each, and a last line without one counts too.
+std::vector<std::string> SplitLines(const char* text) {
+    std::vector<std::string> lines;
+    const char* start = text;
+    while (*start) {
+        const char* end = std::strchr(start, '\n');
+        if (!end) {
+            lines.emplace_back(start);
+            break;
+        }
+        lines.emplace_back(start, end);
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
 
 void PluginCore::SetProgramName(const char* name) {
     if (mCurrentProgram >= 0 && static_cast<std::size_t>(mCurrentProgram) < mProgramNames.size())
@@ -28,36 +77,223 @@ int PluginCore::GetCurrentProgram() { return mCurrentProgram; }
 int PluginCore::GetCurrentProgramIndex() { return mCurrentProgram; }
 
 void PluginCore::SetCurrentProgram(int index) {
-    if (index == mCurrentProgram || index < 0 || static_cast<std::size_t>(index) >= mProgramNames.size())
+    if (index == mCurrentProgram || index < 0 || static_cast<std::size_t>(index) >= mProgramTexts.size())
         return;
-    mCurrentProgram = index;
+    try {
+        if (mMetaClass->ProgramsKeepSettings() && mCurrentProgram >= 0 &&
+            static_cast<std::size_t>(mCurrentProgram) < mProgramTexts.size())
+            CaptureSettingsText(mProgramTexts[static_cast<std::size_t>(mCurrentProgram)]);
+        mCurrentProgram = index;
+        std::string& text = mProgramTexts[static_cast<std::size_t>(index)];
+        if (text.empty())
+            text = mDefaultSettingsText;
+        if (!text.empty())
+            ApplySettingsText(std::string(text));
+    } catch (const std::bad_alloc&) {
+        Report(*this, kNoMemory, nullptr);
+    } catch (...) {
+        // The program change goes as far as it got.
+    }
 }
 
-int PluginCore::GetChunk(void** data, bool) {
+int PluginCore::GetChunk(void** data, bool isProgram) {
     delete[] mChunkBuffer;
     mChunkBuffer = nullptr;
     if (data)
         *data = nullptr;
+    try {
+        const std::size_t current = static_cast<std::size_t>(mCurrentProgram);
+        const bool keep = mMetaClass->ProgramsKeepSettings() && current < mProgramTexts.size();
+        std::string temporary;
+        std::string& target = keep ? mProgramTexts[current] : temporary;
+        CaptureSettingsText(target);
+        const std::string block = isProgram ? target : MakeBankText();
+        if (block.size() > static_cast<std::size_t>(INT_MAX) - kChunkPadding)
+            throw std::bad_alloc();
+        char* buffer = new char[block.size() + kChunkPadding];
+        std::memcpy(buffer, block.data(), block.size());
+        std::memset(buffer + block.size(), 0, kChunkPadding);
+        mChunkBuffer = buffer;
+        if (data)
+            *data = buffer;
+        return static_cast<int>(block.size() + kChunkPadding);
+    } catch (const std::bad_alloc&) {
+        Report(*this, kNoMemoryToSave, nullptr);
+    } catch (...) {
+        Report(*this, kUnableToSave, kUnknownSaveError);
+    }
     return 0;
 }
 
-void PluginCore::SetChunk(const char*, int, bool) {}
+std::string PluginCore::MakeBankText() {
+    std::string bank = MakeBankHeader() + "\n";
+    for (std::size_t i = 0; i < mProgramTexts.size(); ++i) {
+        bank += SettingsTextFormat::ProgramLine(static_cast<int>(i), mProgramNames[i]) + "\n";
+        const std::string body = SettingsTextFormat::UpToFirstZero(mProgramTexts[i]);
+        bank += body;
+        // The end tag stands on a line of its own, or reading would take it for program text.
+        if (!body.empty() && body.back() != '\n')
+            bank += "\n";
+        bank += SettingsTextFormat::kProgramEnd;
+        bank += "\n";
+    }
+    return bank;
+}
 
-void PluginCore::SaveSettingsXML(std::ostream&) {}
+void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
+    if (!data || size <= 0)
+        return;
+    try {
+        const std::string_view bytes(data, static_cast<std::size_t>(size));
+        if (bytes.substr(0, kMakerNameWindow).find(SettingsTextFormat::kMakerName) == std::string_view::npos) {
+            ReportSettingsErrorOnce(kUnableToLoad, kCorrupted, kSeverityError);
+            return;
+        }
+        if (bytes.find('\r') != std::string_view::npos) {
+            ReportSettingsErrorOnce(kUnableToLoad, kCarriageReturns, kSeverityError);
+            return;
+        }
+        // The text ends at its first zero byte, and never reaches beyond the size given.
+        const std::string text = SettingsTextFormat::UpToFirstZero(std::string(bytes));
+        const std::size_t current = static_cast<std::size_t>(mCurrentProgram);
+        const bool keep = mMetaClass->ProgramsKeepSettings() && current < mProgramTexts.size();
+        if (isProgram) {
+            if (!keep) {
+                ApplySettingsText(text);
+                return;
+            }
+            const std::string previous = mProgramTexts[current];
+            mProgramTexts[current] = text;
+            mSettingsLoadFailed = false;
+            ApplySettingsText(text);
+            // Settings that could not be loaded leave the program as it was.
+            if (mSettingsLoadFailed)
+                mProgramTexts[current] = previous;
+            return;
+        }
+        LoadProgramsText(text.c_str());
+        if (keep && !mProgramTexts[current].empty())
+            ApplySettingsText(std::string(mProgramTexts[current]));
+    } catch (const std::bad_alloc&) {
+        ReportSettingsErrorOnce(kNoMemoryToLoad, "", kSeverityError);
+    } catch (...) {
+        // A bank without its header has been reported where it was found.
+    }
+}
 
-void PluginCore::LoadSettingsXML(const std::string&) {}
+void PluginCore::SaveSettingsXML(std::ostream& out) {
+    Serialization::XMLArchive archive(out, SettingsTextFormat::kSettingsRootType, true);
+    archive.BeginWrite();
+    try {
+        QRBPluginSettingsMetaData metaData(*this);
+        metaData.WriteObject(archive, QRBPluginSettingsMetaData::kObjectName);
+        SaveSettings(archive);
+    } catch (...) {
+        archive.EndWrite();
+        throw;
+    }
+    archive.EndWrite();
+}
 
-void PluginCore::CaptureSettingsText(std::string& out) { out.clear(); }
+void PluginCore::ReadSettingsText(const std::string& text) {
+    const std::string settings = SettingsTextFormat::UpToFirstZero(text);
+    // Read with its terminating zero, as the archive writes it.
+    Serialization::XMLArchive archive(settings.c_str(), settings.size() + 1);
+    archive.BeginRead();
+    QRBPluginSettingsMetaData metaData;
+    metaData.ReadObject(archive, QRBPluginSettingsMetaData::kObjectName);
+    LoadSettings(archive, metaData);
+}
+
+void PluginCore::RestoreSettings(bool haveBefore, const std::string& before) {
+    if (!haveBefore)
+        return;
+    try {
+        ReadSettingsText(before);
+    } catch (...) {
+        // The state stays as far as the failed text got.
+    }
+}
+
+void PluginCore::LoadSettingsXML(const std::string& text) {
+    // A text that fails part way through must not leave the instance half in its old and half
+    // in the new state: the state before is kept and given back.
+    std::string before;
+    bool haveBefore = false;
+    try {
+        CaptureSettingsText(before);
+        haveBefore = true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+    }
+    const char* failure = nullptr;
+    try {
+        ReadSettingsText(text);
+        mSettingsLoadFailed = false;
+        return;
+    } catch (const std::bad_alloc&) {
+        mSettingsLoadFailed = true;
+        RestoreSettings(haveBefore, before);
+        throw;
+    } catch (const Oru::Exception&) {
+        // Anything the archive reader finds wrong: damaged text, missing or mistyped values.
+        failure = kCorrupted;
+    } catch (...) {
+        failure = "";
+    }
+    mSettingsLoadFailed = true;
+    RestoreSettings(haveBefore, before);
+    Report(*this, kUnableToLoad, failure);
+}
+
+void PluginCore::CaptureSettingsText(std::string& out) {
+    std::ostringstream stream;
+    SaveSettingsXML(stream);
+    stream << "\n";
+    out = stream.str();
+}
 
 void PluginCore::ApplySettingsText(const std::string& text) {
     InternalChangeGuard guard(*this);
     LoadSettingsXML(text);
 }
 
-void PluginCore::LoadProgramsText(const char*) {}
-
-std::string PluginCore::MakeBankHeader() {
-    return std::string("<!-- Quorbalix Audio Systems ") + mMetaClass->GetSignature() + " Program Settings -->";
+void PluginCore::LoadProgramsText(const char* bankText) {
+    if (!bankText || !*bankText)
+        return;
+    const std::vector<std::string> lines = SplitLines(bankText);
+    const std::string signature = mMetaClass->GetSignature() ? mMetaClass->GetSignature() : "";
+    std::size_t line = 0;
+    while (line < lines.size() && !SettingsTextFormat::IsBankHeader(lines[line], signature))
+        ++line;
+    if (line == lines.size()) {
+        Report(*this, kUnableToLoad, kNoHeader);
+        throw InvalidSettingsData();
+    }
+    for (++line; line < lines.size(); ++line) {
+        if (!SettingsTextFormat::OpensProgram(lines[line]))
+            continue;
+        const std::size_t number = static_cast<std::size_t>(SettingsTextFormat::ProgramNumber(lines[line]));
+        // A program this instance does not have is passed over; its lines are read as any others.
+        if (number >= mProgramTexts.size())
+            continue;
+        mProgramNames[number] = SettingsTextFormat::AttributeValue(lines[line], "name");
+        std::string text;
+        for (++line; line < lines.size() && !SettingsTextFormat::ClosesProgram(lines[line]); ++line)
+            text += lines[line] + "\n";
+        mProgramTexts[number] = text;
+    }
+    if (!mProgramTexts.empty() && !mProgramTexts[0].empty())
+        mDefaultSettingsText = mProgramTexts[0];
 }
 
-void PluginCore::ReportSettingsErrorOnce(const char*, const char*, int) { mSettingsErrorReported = true; }
+std::string PluginCore::MakeBankHeader() {
+    return SettingsTextFormat::BankHeader(mMetaClass->GetSignature() ? mMetaClass->GetSignature() : "");
+}
+
+void PluginCore::ReportSettingsErrorOnce(const char* title, const char* text, int severity) {
+    if (!mSettingsErrorReported)
+        Report(*this, title, text, severity);
+    mSettingsErrorReported = true;
+}

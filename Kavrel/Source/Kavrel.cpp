@@ -1,0 +1,193 @@
+#include "Kavrel/Source/Kavrel.h"
+
+#include "DizeZizaVod/Serialization/Archive.h"
+#include "Kavrel/Source/KavrelEditorCommon.h"
+#include "Kavrel/Source/KavrelParameterPoster.h"
+#include "Kavrel/Source/KavrelProcessor.h"
+#include "Kavrel/Source/KavrelWorkspace.h"
+#include "VSTFramework/Source/CoreFramework/Controls/AboutFrame.h"
+#include "VSTFramework/Source/MeterTap.h"
+#include "VSTFramework/Source/PluginUIRoot.h"
+#include "VSTFramework/Source/QRBPluginMetaClass.h"
+
+namespace {
+constexpr MsgSubRef kSubWorkspaceSelector = 0;
+constexpr int kNumWorkspaces = 2;
+// The main editor frame's size.
+constexpr std::pair<int, int> kEditorSize = {632, 419};
+constexpr std::uint16_t kAboutPicture = 2200;
+constexpr const char* kAboutVersionText = "1.0.2";
+} // namespace
+
+Kavrel::Kavrel(PluginPlatform* platform, const ChannelConfiguration& configuration)
+    : PluginCore(platform, configuration), MessageSubscriber<Kavrel>(this) {
+    // Nothing that construction changes goes to the host.
+    InternalChangeGuard guard(*this);
+    try {
+        mEditorCommon = new KavrelEditorCommon(this, kNumWorkspaces);
+        Publish(kActivityClass);
+        mProcessor = new KavrelProcessor(this, mEditorCommon, configuration.inputs);
+        mPoster = new KavrelParameterPoster(this, mEditorCommon);
+        // Subscribed after the processor and the poster, so that a workspace switch reaches
+        // this instance before them.
+        Subscribe(mEditorCommon->GetWorkspaceSelector()->GetMsgClassId(), kSubWorkspaceSelector,
+                  &Kavrel::OnWorkspaceSelectorChanged);
+        OnWorkspaceSwitched();
+        CreateHostMeters();
+    } catch (...) {
+        DeleteOwned();
+        throw;
+    }
+}
+
+Kavrel::~Kavrel() { DeleteOwned(); }
+
+void Kavrel::DeleteOwned() {
+    DeleteHostMeters();
+    Unsubscribe(kSubWorkspaceSelector);
+    delete mPoster;
+    mPoster = nullptr;
+    delete mProcessor;
+    mProcessor = nullptr;
+    delete mEditorCommon;
+    mEditorCommon = nullptr;
+    mQueuedCurveValues.clear();
+}
+
+void Kavrel::CreateHostMeters() {
+    const ChannelConfiguration configuration = GetChannelConfiguration();
+    if (!GetPluginMetaClass()->GetMeterDescriptions(&configuration, nullptr))
+        return;
+    const int channels = configuration.inputs >= 2 ? 2 : 1;
+    auto tapOn = [this](MeteringManager* manager) {
+        MeterTap* tap = manager->CreateTap();
+        mHostMeterTaps.push_back(tap);
+        tap->SetHoldTime(kMeterHoldTicks);
+        return tap;
+    };
+    for (int c = 0; c < channels && c < mEditorCommon->GetNumMeterChannels(); ++c) {
+        tapOn(mEditorCommon->GetInputMeter(c));
+        tapOn(mEditorCommon->GetOutputMeter(c));
+    }
+    mGainTap = mEditorCommon->GetGainMeter(false)->CreateTap();
+    mGainTap->SetHoldTime(kMeterHoldTicks);
+    // The reduction meter takes decibels: no reduction reads as the factor 1.0.
+    mGainTap->SetResetValue(0.0f);
+    auto tap = [this](std::size_t i) { return i < mHostMeterTaps.size() ? mHostMeterTaps[i] : nullptr; };
+    mMeterMap = {{'mInm', tap(0)}, {'siLm', tap(0)}, {'siRm', tap(2)}, {'attm', mGainTap},
+                 {'mOtm', tap(1)}, {'soLm', tap(1)}, {'soRm', tap(3)}};
+}
+
+void Kavrel::DeleteHostMeters() {
+    mMeterMap.clear();
+    for (MeterTap* tap : mHostMeterTaps) {
+        tap->Release();
+        delete tap;
+    }
+    mHostMeterTaps.clear();
+    if (mGainTap) {
+        mGainTap->Release();
+        delete mGainTap;
+        mGainTap = nullptr;
+    }
+}
+
+KavrelWorkspace* Kavrel::GetCurrentWorkspace() const {
+    return mEditorCommon ? mEditorCommon->GetWorkspace(-1) : nullptr;
+}
+
+void Kavrel::Open() {}
+
+void Kavrel::Close() {}
+
+void Kavrel::Resume() {}
+
+void Kavrel::Suspend() {}
+
+void Kavrel::BeginParameterBatch() {
+    mBatch = true;
+    mQueuedCurveValues.clear();
+    if (KavrelWorkspace* workspace = GetCurrentWorkspace())
+        workspace->GetAutoOutGainController()->SetValueSilently(0);
+}
+
+void Kavrel::EndParameterBatch() {
+    mBatch = false;
+    mQueuedCurveValues.clear();
+    mProcessor->RebuildIOMapTables();
+    mCurveApplied = true;
+}
+
+// A plain frame of the editor's size stands in for the main editor frame, which the product
+// editor builds.
+Frame* Kavrel::CreateEditor(PluginUIRoot* root) {
+    return new Frame(root->GetRootFrame(), 0, 0, kEditorSize.first, kEditorSize.second, 0, 0);
+}
+
+Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* contentFrame) {
+    return new AboutFrame(root->GetRootFrame(), contentFrame, root, kAboutPicture,
+                          Point{kEditorSize.first, kEditorSize.second}, kAboutVersionText, Point{0, 0});
+}
+
+std::pair<int, int> Kavrel::GetEditorSize() { return kEditorSize; }
+
+float Kavrel::GetParameterValue(const ParameterRecord* record) {
+    return record && mPoster ? mPoster->GetParameterValue(record->mId) : 0.0f;
+}
+
+float Kavrel::GetMeterValue(std::uint32_t meterId) {
+    const auto found = mMeterMap.find(meterId);
+    if (found == mMeterMap.end() || !found->second)
+        return 0.0f;
+    const float level = found->second->ReadLinear();
+    return level > 1.0f ? -1.0f : level;
+}
+
+void Kavrel::ResetMeters() {
+    PluginCore::ResetMeters();
+    const int channels = GetChannelConfiguration().inputs;
+    for (int c = 0; c < channels && c < mEditorCommon->GetNumMeterChannels(); ++c) {
+        mEditorCommon->GetInputMeter(c)->Post(0.0f);
+        mEditorCommon->GetOutputMeter(c)->Post(0.0f);
+    }
+    mEditorCommon->GetGainMeter(false)->Post(0.0f);
+}
+
+void Kavrel::OnSampleRateChange(float) { ReinitProcessing(); }
+
+void Kavrel::OnBlockSizeChange(int) { ReinitProcessing(); }
+
+void Kavrel::ReinitProcessing() {
+    mReady.store(false, std::memory_order_release);
+    mProcessor->SetSampleRate(GetSampleRate(), GetBlockSize());
+    SetLatency(GetLookAheadLatency());
+    mReady.store(true, std::memory_order_release);
+}
+
+int Kavrel::GetLookAheadLatency() {
+    const KavrelWorkspace* workspace = GetCurrentWorkspace();
+    return workspace ? KavrelProcessor::LookAheadDelayForRate(GetSampleRate(), workspace->GetLookAheadTime()) : 0;
+}
+
+void Kavrel::UpdateLatency() { SetLatencyAndNotifyHost(GetLookAheadLatency()); }
+
+void Kavrel::OnWorkspaceSwitched() { SetLatencyAndNotifyHost(GetLookAheadLatency()); }
+
+void Kavrel::OnWorkspaceSelectorChanged(MsgCode code) {
+    if (code != kMsgControlValueChanged)
+        return;
+    OnWorkspaceSwitched();
+    mPoster->PostAllParameters();
+}
+
+void Kavrel::ProcessAudio(float** in, float** out, int frames, BypassState state) {
+    if (!mReady.load(std::memory_order_acquire) || !in || !out)
+        return;
+    mProcessor->Process(in, out, GetSideChainInput(), frames, state == kBypassBypassed);
+}
+
+void Kavrel::SaveSettings(Serialization::Archive& archive) { mEditorCommon->WriteObject(archive, kSettingsObjectName); }
+
+void Kavrel::LoadSettings(Serialization::Archive& archive, const QRBPluginSettingsMetaData&) {
+    mEditorCommon->ReadObject(archive, kSettingsObjectName);
+}

@@ -1,0 +1,58 @@
+#include "VSTFramework/Source/SettingsTextFormat.h"
+
+#include <climits>
+#include <cstdlib>
+
+std::string SettingsTextFormat::BankHeader(const std::string& signature) {
+    return kBankHeaderStart + signature + kBankHeaderEnd;
+}
+
+bool SettingsTextFormat::IsBankHeader(const std::string& line, const std::string& signature) {
+    return line.find(kBankHeaderStart) != std::string::npos && line.find(kBankHeaderEnd) != std::string::npos &&
+           line.find(signature) != std::string::npos;
+}
+
+std::string SettingsTextFormat::ProgramLine(int number, const std::string& name) {
+    // A host may name a program with any bytes; a quote would cut the name short on reading, a
+    // line break would split the bank's lines and a carriage return would make the whole bank
+    // refused.
+    std::string safeName = name;
+    for (char& c : safeName) {
+        if (c == '"')
+            c = '\'';
+        else if (c == '\n' || c == '\r' || c == '\0')
+            c = ' ';
+    }
+    return "<program number=\"" + std::to_string(number) + "\" name=\"" + safeName + "\">";
+}
+
+bool SettingsTextFormat::OpensProgram(const std::string& line) { return line.find("<program") != std::string::npos; }
+
+bool SettingsTextFormat::ClosesProgram(const std::string& line) { return line.find(kProgramEnd) != std::string::npos; }
+
+std::string SettingsTextFormat::AttributeValue(const std::string& line, const char* key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t open = line.find('"', at);
+    if (open == std::string::npos)
+        return {};
+    const std::size_t close = line.find('"', open + 1);
+    if (close == std::string::npos)
+        return {};
+    return line.substr(open + 1, close - open - 1);
+}
+
+int SettingsTextFormat::ProgramNumber(const std::string& line) {
+    const std::string value = AttributeValue(line, "number");
+    // Parsed wide and bounded, so that no text can overflow the absolute value.
+    const long long number = std::strtoll(value.c_str(), nullptr, 10);
+    if (number > INT_MAX || number < -INT_MAX)
+        return INT_MAX;
+    return number < 0 ? static_cast<int>(-number) : static_cast<int>(number);
+}
+
+std::string SettingsTextFormat::UpToFirstZero(const std::string& text) {
+    const std::size_t zero = text.find('\0');
+    return zero == std::string::npos ? text : text.substr(0, zero);
+}
