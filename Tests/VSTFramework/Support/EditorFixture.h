@@ -100,7 +100,10 @@ public:
 class TestUIRoot : public PluginUIRoot {
 public:
     TestUIRoot(PluginCore* core, const Rect& bounds) : PluginUIRoot(core, bounds) {}
-    ~TestUIRoot() override { Close(); }
+    ~TestUIRoot() override {
+        if (closeInDestructor)
+            Close();
+    }
 
     bool DisablesOffscreenDrawing() override { return disableOffscreen; }
     OGWorld* CreatePicture(int id) override {
@@ -129,6 +132,7 @@ public:
         bool started;
         Frame* frame;
     };
+    bool closeInDestructor = true;
     bool disableOffscreen = false;
     int picturesMade = 0;
     std::function<void()> failWindow;
