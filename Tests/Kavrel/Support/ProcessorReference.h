@@ -1,13 +1,16 @@
 #pragma once
-// The engine's per-sample path written out plainly, in double precision, from its formulas: the
-// exact logarithm and power instead of the fast forms, no denormal noise, one sample at a time.
-// The processor's tests compare the fast kernel with it.
+// The engine's per-sample path written out plainly from its formulas, one sample at a time, in
+// double precision, without denormal noise. Level and gain go through the engine's own fast
+// decibel forms, which are part of the gain law and tested against the logarithm on their own:
+// with the exact ones, a level within 0.036 dB of a zone boundary would pick another zone's
+// attack. The processor's tests compare the fast kernel with it.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "VSTFramework/Source/Decibels.h"
 #include "Tests/VSTOrvak/Support/FilterReference.h"
 
 namespace ProcessorReference {
@@ -136,7 +139,7 @@ public:
         meanSquare += (key * key - meanSquare) * rmsCoefficient;
         const double rmsValue = std::sqrt(meanSquare);
         const double linear = s.rms ? rmsValue : std::max(rmsValue, std::fabs(key));
-        const double level = linear < 1e-6 ? -120.0 : std::min(20.0 * std::log10(linear), 120.0);
+        const double level = FastLinearToDecibels(float(linear));
 
         inGain += (s.inputGain - inGain) * smoothing;
         outGain += (s.outputGain - outGain) * smoothing;
@@ -173,7 +176,7 @@ public:
         else if (offset > targetOffset)
             --offset;
         const int read = (readBase + offset + length) % length;
-        const double gainLinear = std::pow(10.0, gain / 20.0);
+        const double gainLinear = FastDecibelsToLinear(float(gain));
         levelDelay[write] = linear;
         const double total = gainLinear * outGain;
         for (int c = 0; c < n; ++c) {
