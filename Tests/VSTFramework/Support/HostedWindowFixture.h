@@ -1,6 +1,7 @@
 #pragma once
 // The editor window context inside a host window of the tests' own on the headless platform,
 // and an editor root that records what the window routes to it.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,8 @@ public:
     }
     void Paint(const Rect* area) override {
         Note("paint", Point{area ? area->right : -1, area ? area->bottom : -1});
+        if (onPaint)
+            onPaint();
         if (context && paintColour >= 0) {
             context->BeginDraw();
             context->SetForeColor(RGBColor{static_cast<std::uint16_t>(paintColour), 0, 0});
@@ -77,6 +80,7 @@ public:
     bool capturesOnDown = false;
     bool throwOnDown = false;
     int paintColour = -1;
+    std::function<void()> onPaint;
 };
 
 // A capturer of the tests' own.

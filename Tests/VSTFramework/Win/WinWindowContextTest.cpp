@@ -115,8 +115,10 @@ TEST_F(WinWindowContextTest, PaintingDrawsTheWholeEditorInsideADrawingScope) {
     Win32PumpWindowMessages();
     EXPECT_TRUE(root.log.empty()); // painted areas are valid
 
+    // The bindings deliver through the context; a delivery from inside one does nothing.
+    root.onPaint = [] { WinWindowContext::DeliverWindowMessages(); };
     context->InvalidateRect(Rect{10, 10, 20, 20});
-    Win32PumpWindowMessages();
+    WinWindowContext::DeliverWindowMessages();
     EXPECT_EQ(root.log, (Log{"paint 200,120 drawing"}));
 
     root.log.clear();

@@ -57,6 +57,19 @@ WinWindowContext::~WinWindowContext() {
 
 const std::vector<WinWindowContext*>& WinWindowContext::GetOpenContexts() { return Contexts(); }
 
+void WinWindowContext::DeliverWindowMessages() {
+#if !defined(_WIN32)
+    static bool delivering = false;
+    if (delivering || Contexts().empty())
+        return;
+    delivering = true;
+    struct Done {
+        ~Done() { delivering = false; }
+    } done;
+    Win32PumpWindowMessages();
+#endif
+}
+
 bool WinWindowContext::IsOpenContext(const WinWindowContext* context) {
     const auto& list = Contexts();
     return std::find(list.begin(), list.end(), context) != list.end();
@@ -188,7 +201,8 @@ LRESULT WinWindowContext::WindowMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void WinWindowContext::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    const Point where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    // Client coordinates as signed 16 bits: captured moves may lie left of or above the window.
+    const Point where{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;

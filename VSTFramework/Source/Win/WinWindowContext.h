@@ -69,6 +69,10 @@ public:
     PluginUIRoot* GetRoot() const { return mRoot; }
     const std::string& GetRecentDirectoriesKey() const { return mRecentDirectoriesKey; }
 
+    // Delivers the editor windows' due messages (paint, input, timers). Linux hosts run no message
+    // loop of ours, so the bindings call this from the host's editor idle; on Windows the host's
+    // loop delivers them and this does nothing. Calls from inside a delivery do nothing.
+    static void DeliverWindowMessages();
     // The module's living contexts with a window, oldest first.
     static const std::vector<WinWindowContext*>& GetOpenContexts();
     static bool IsOpenContext(const WinWindowContext* context);
