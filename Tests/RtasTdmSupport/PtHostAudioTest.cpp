@@ -40,6 +40,19 @@ TEST_F(PtHostAudio, GainAppliesInEveryHostBlockSize)
     }
 }
 
+TEST_F(PtHostAudio, InstancesKeepTheirOwnSettings)
+{
+    std::unique_ptr<PtInstance> quiet = Instance(TestGain::kStereoType);
+    std::unique_ptr<PtInstance> loud = Instance(TestGain::kStereoType);
+    ASSERT_EQ(quiet->SetValueText(TestGain::kGain, "-12"), 0);
+    ASSERT_EQ(loud->SetValueText(TestGain::kGain, "6"), 0);
+    std::vector<std::vector<float>> input = {Sine(256, 440.0, 0.1), Sine(256, 440.0, 0.1)}, a, b;
+    quiet->ProcessInBlocks(input, a, nullptr, 64);
+    loud->ProcessInBlocks(input, b, nullptr, 64);
+    EXPECT_NEAR(a[1][20], input[1][20] * Decibels(-12.0), 1e-6);
+    EXPECT_NEAR(b[1][20], input[1][20] * Decibels(6.0), 1e-6);
+}
+
 TEST_F(PtHostAudio, TheSideChainIsUsedOnlyWhileConnected)
 {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kMonoType);

@@ -60,6 +60,16 @@ TEST_F(PtHostModule, WithoutRegistrationTheModuleOpensAtAttachAndClosesAtDetach)
     EXPECT_TRUE(environment->GetGroups().empty());
 }
 
+TEST_F(PtHostModule, NewPlugInOutOfTurnKeepsTheOneGroup)
+{
+    Load();
+    ASSERT_EQ(module->Open(), 0);
+    PlugInHostAbi::Group* group = module->GetGroup();
+    EXPECT_EQ(module->CallNewPlugIn(), 0);
+    EXPECT_EQ(module->GetGroup(), group);
+    EXPECT_EQ(environment->GetGroups().size(), 1u);
+}
+
 TEST_F(PtHostModule, WinPlugInOpenOpensOnlyWithItsCode)
 {
     Load();

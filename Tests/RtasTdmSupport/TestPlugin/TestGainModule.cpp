@@ -50,6 +50,10 @@ short CloseModule();
 
 TEST_MODULE_ENTRY short NewPlugIn(void*)
 {
+    // A host calling again while the group stands gets the group it has; a second one would
+    // be announced beside it and never deleted.
+    if (gGroup)
+        return 0;
     try {
         gGroup = new TestGainGroup;
         gGroup->Initialize();
