@@ -274,6 +274,33 @@ TEST_F(PluginUIRootTest, ModifiersAndTextEntryGoThroughTheWindowContext) {
     EXPECT_EQ(user.got, "-6.5");
 }
 
+TEST_F(PluginUIRootTest, DeactivatingDropsTheCaptureAndStopsHoverTracking) {
+    ASSERT_TRUE(root.Open());
+    root.PaintAll();
+    root.SetCapture(content);
+    root.Activate(false);
+    EXPECT_EQ(root.GetCapture(), nullptr);
+    EXPECT_FALSE(content->IsActive());
+    EXPECT_EQ(root.window->hoverHelp, (std::vector<std::string>{"hide"}));
+    root.window->mouse = Point{40, 30};
+    log.clear();
+    root.HostIdle();
+    EXPECT_TRUE(log.empty());
+    root.Activate(true);
+    root.HostIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter content 40,30"}));
+}
+
+TEST_F(PluginUIRootTest, AFrameThatCannotBeMadeLeavesNothingBehind) {
+    // Without an instance there is no messaging server for the frame's class.
+    TestUIRoot orphan(nullptr, Rect{0, 0, 20, 20});
+    EXPECT_FALSE(orphan.Open());
+    EXPECT_THROW(new Frame(&orphan, 0, 0, 10, 10, Frame::kRedrawOnActivate | Frame::kOverlayLevel1, 0),
+                 PluginServices::PluginServicesNotReady);
+    EXPECT_TRUE(orphan.GetInvalidFrames().empty());
+    EXPECT_TRUE(orphan.GetOverlayFrames().empty());
+}
+
 TEST_F(PluginUIRootTest, DeletingAnOpenRootClosesIt) {
     auto* other = new TestUIRoot(&core, Rect{0, 0, 20, 20});
     other->closeInDestructor = false;

@@ -105,6 +105,13 @@ TEST_F(ErrorAndAboutFrameTest, AFailingPressShowsTheErrorFrameOverTheEditor) {
     EXPECT_EQ(pixels.At(186 + 1, 134 + 60), PictureAt(ErrorFrame::kErrorPicture, 1, 60));
     EXPECT_EQ(pixels.At(186 + 258, 134 + 2), PictureAt(ErrorFrame::kErrorPicture, 258, 2));
     EXPECT_GT(DarkPixels(pixels, Rect{186 + 37, 134 + 17, 186 + 255, 134 + 87}), 100);
+
+    // The editor redrawing itself stays outside the overlay's area.
+    {
+        PluginUIRoot::DrawingScope scope(&root, false);
+        content->Redraw(nullptr, true);
+    }
+    EXPECT_EQ(root.window->Pixels().colours, pixels.colours);
 }
 
 TEST_F(ErrorAndAboutFrameTest, APressAnywhereDismissesTheErrorFrameAtTheNextIdleAndReachesNothingElse) {
