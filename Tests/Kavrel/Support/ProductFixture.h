@@ -13,6 +13,7 @@
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
 #include "Kavrel/Source/QRBKavrelMetaClass.h"
+#include "Platform/Win32/Testing.h"
 #include "Tests/VSTFramework/Support/TestCore.h"
 #include "VSTFramework/Source/MetaClassHolder.h"
 
@@ -45,11 +46,21 @@ protected:
             core->SyncParametersToEditor();
     }
     float Value(std::uint32_t id) { return core->GetParameterValue(Record(id)); }
+    // Every parameter's value, in record order. Key audition is a way of listening, not a
+    // setting: no settings text holds it.
+    std::vector<float> AllValues(Kavrel& instance, bool withAudition = true) {
+        std::vector<float> values;
+        for (int i = 0; i < metaClass->GetNumParameters(); ++i)
+            if (withAudition || metaClass->GetParameterByIndex(i)->mId != 'kAud')
+                values.push_back(instance.GetParameterValueByIndex(i));
+        return values;
+    }
 
-    // Runs `frames` samples of `input` (the same on every channel) and gives channel 0's output.
-    std::vector<float> Run(Kavrel& instance, const std::vector<float>& input) {
+    // Runs `input` (the same on every channel) through output buffers that hold `fill` before,
+    // and gives channel 0's output.
+    std::vector<float> Run(Kavrel& instance, const std::vector<float>& input, float fill = 0.0f) {
         const int channels = instance.GetChannelConfiguration().inputs;
-        std::vector<std::vector<float>> in(channels, input), out(channels, std::vector<float>(input.size()));
+        std::vector<std::vector<float>> in(channels, input), out(channels, std::vector<float>(input.size(), fill));
         std::vector<float*> inPointers, outPointers;
         for (int c = 0; c < channels; ++c) {
             inPointers.push_back(in[c].data());
