@@ -317,36 +317,20 @@ void KavrelKeyFilterPlot::Drag(std::int32_t x, std::int32_t y) {
     }
 }
 
-namespace {
-
-// Touch registration goes through the root's parameter registry once the editor has one.
-template <typename Root>
-void UnregisterTouch(Root* root, Frame* frame) {
-    if constexpr (requires { root->UnregisterParameterFrame(frame, kNoParameterId); })
-        root->UnregisterParameterFrame(frame, kNoParameterId);
-}
-
-template <typename Root>
-void RegisterTouch(Root* root, Frame* frame, std::uint32_t id) {
-    // Style 1: associated for touch only, no highlight marks.
-    if constexpr (requires { root->RegisterParameterFrame(frame, id, 1, true); })
-        root->RegisterParameterFrame(frame, id, 1, true);
-}
-
-} // namespace
-
 void KavrelKeyFilterPlot::RegisterTouch() {
     PluginUIRoot* root = GetRoot();
     const std::uint32_t n = static_cast<std::uint32_t>(mDrag->index);
-    UnregisterTouch(root, this);
+    root->UnregisterParameterFrame(this, PluginUIRoot::kAllParameters);
+    // Style 1: associated for touch only, no highlight marks.
+    auto touch = [&](std::uint32_t first) { root->RegisterParameterFrame(this, first + n, 1, true); };
     if (mDrag->shapeDrag) {
-        ::RegisterTouch(root, this, 'kfS1' + n);
+        touch('kfS1');
         return;
     }
     if (mDrag->mode != kGainOnly)
-        ::RegisterTouch(root, this, 'kfF1' + n);
+        touch('kfF1');
     if (mDrag->mode != kFrequencyOnly)
-        ::RegisterTouch(root, this, 'kfg1' + n);
+        touch('kfg1');
 }
 
 // --- Messages ----------------------------------------------------------------------------------

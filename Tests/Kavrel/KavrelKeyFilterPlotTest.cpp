@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <vector>
 
 #include "Kavrel/Source/KavrelKeyFilterPlot.h"
 #include "Tests/Kavrel/Support/KeySectionEditorFixture.h"
@@ -169,6 +170,7 @@ struct DragCase {
     bool control, shift;
     int dx, dy;
     bool frequencyMoves, gainMoves, shapeMoves;
+    std::vector<std::uint32_t> touched; // of key filter 1
 };
 
 class KeyFilterDragTest : public KeyFilterPlotTest, public ::testing::WithParamInterface<DragCase> {};
@@ -180,6 +182,14 @@ TEST_P(KeyFilterDragTest, ModifiersChooseWhatTheDragChanges) {
     editor.SetModifiers(c.control, c.shift);
     editor.Press(*plot, start.x, start.y);
     ASSERT_NE(plot->GetDrag(), nullptr);
+    // The host hears that the dragged parameters are touched.
+    std::vector<std::uint32_t> touched;
+    for (std::int32_t index : editor.root->GetFrameParameters(plot))
+        touched.push_back(editor.kavrel->GetPluginMetaClass()->GetParameterByIndex(index)->mId);
+    EXPECT_EQ(touched, c.touched);
+    ASSERT_FALSE(editor.root->captureHooks.empty());
+    EXPECT_TRUE(editor.root->captureHooks.back().started);
+    EXPECT_EQ(editor.root->captureHooks.back().frame, plot);
     editor.DragTo(*plot, start.x + c.dx, start.y + c.dy);
 
     const double expectedHz = std::floor(ColumnFrequency(start.x + c.dx, kRate) * kRate);
@@ -194,15 +204,16 @@ TEST_P(KeyFilterDragTest, ModifiersChooseWhatTheDragChanges) {
     editor.Release(*plot, start.x + c.dx, start.y + c.dy);
     EXPECT_EQ(plot->GetDrag(), nullptr);
     EXPECT_EQ(editor.root->GetCapture(), nullptr);
+    EXPECT_FALSE(editor.root->captureHooks.back().started);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modifiers, KeyFilterDragTest,
-    ::testing::Values(DragCase{"Plain", false, false, 12, -8, true, true, false},
-                      DragCase{"CtrlShiftFrequencyOnly", true, true, 12, -8, true, false, false},
-                      DragCase{"ShiftGainOnly", false, true, 12, -8, false, true, false},
-                      DragCase{"CtrlShapeUp", true, false, 12, -19, false, false, true},
-                      DragCase{"CtrlShapeDown", true, false, 0, 38, false, false, true}),
+    ::testing::Values(DragCase{"Plain", false, false, 12, -8, true, true, false, {'kfF1', 'kfg1'}},
+                      DragCase{"CtrlShiftFrequencyOnly", true, true, 12, -8, true, false, false, {'kfF1'}},
+                      DragCase{"ShiftGainOnly", false, true, 12, -8, false, true, false, {'kfg1'}},
+                      DragCase{"CtrlShapeUp", true, false, 12, -19, false, false, true, {'kfS1'}},
+                      DragCase{"CtrlShapeDown", true, false, 0, 38, false, false, true, {'kfS1'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyFilterPlotTest, DraggedValuesStayInTheirRanges) {
