@@ -9,6 +9,7 @@
 
 #include "VSTFramework/Source/CoreFramework/Controls/Frame.h"
 #include "VSTFramework/Source/CoreFramework/Controls/TextEditDialogUserProxy.h"
+#include "VSTFramework/Source/HiliteFrameRemovalAgent.h"
 #include "VSTFramework/Source/MetaClassHolder.h"
 #include "VSTFramework/Source/PluginCore.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
@@ -58,6 +59,7 @@ PluginUIRoot::~PluginUIRoot() {
     // A binding that deletes an open editor without closing it must not leave the core holding it.
     if (mOpen)
         PluginUIRoot::Close();
+    delete mHighlightAgent;
     delete mWindowContext;
     delete mOffscreen;
     mPictureCache.clear();
@@ -82,9 +84,12 @@ bool PluginUIRoot::Open() {
 }
 
 void PluginUIRoot::BuildEditor() {
+    if (!mHighlightAgent)
+        mHighlightAgent = new HiliteFrameRemovalAgent(GetServices(), this);
     // The editor's controls are set up from the model: nothing of that goes to the host.
     InternalChangeGuard internal(*mCore);
     MetaClassHolder metaClass;
+    ResetHiliteRecords(metaClass.GetMetaClass());
     mCore->SetEditor(this);
     mWindowContext = CreateWindowContext();
     Point origin{0, 0};
@@ -121,6 +126,9 @@ void PluginUIRoot::Close() {
     // Frame destructors catch what their subscribers throw; whatever else fails, the core
     // forgets the editor.
     TearDown();
+    delete mHighlightAgent;
+    mHighlightAgent = nullptr;
+    mFrameParameters.clear();
 }
 
 // ---- content ----

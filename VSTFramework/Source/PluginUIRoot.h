@@ -16,9 +16,12 @@
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/Point.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/Rect.h"
+#include "VSTFramework/Source/ParameterHiliteRecord.h"
 #include "VSTFramework/Source/PluginServicesClient.h"
 
 class Frame;
+class FrameOverlay;
+class QRBPluginMetaClass;
 class OGWorld;
 class PluginCore;
 class TextEditDialogUser;
@@ -37,6 +40,8 @@ public:
     private:
         PluginUIRoot* mRoot;
     };
+    // Drops the parameter registrations of destroyed frames.
+    class HiliteFrameRemovalAgent;
 
     // Presses within this many ticks and pixels of the last one are double clicks.
     static constexpr std::int32_t kDoubleClickTicks = 15;
@@ -95,6 +100,8 @@ public:
     virtual void Activate(bool active);
     // The platform window context of this editor; the root owns it.
     virtual DrawContext* CreateWindowContext() = 0;
+    // The corner marks of an ordinary frame's host highlight.
+    virtual FrameOverlay* CreateDefaultHighlighter(std::int32_t index, std::int32_t colourIndex, std::int32_t style);
 
     PluginCore* GetCore() const { return mCore; }
     DrawContext* GetWindowContext() const { return mWindowContext; }
@@ -127,6 +134,16 @@ public:
     OGWorld* AcquirePicture(int resourceId);
     void ReleasePicture(OGWorld* picture);
 
+    // Host highlights and touch: the frames that show a parameter (four-character id). An id
+    // the meta class does not know changes nothing; kAllParameters unregisters them all.
+    static constexpr std::uint32_t kAllParameters = 0xFFFFFFFFu;
+    void RegisterParameterFrame(Frame* frame, std::uint32_t id, std::int32_t style, bool flag);
+    void UnregisterParameterFrame(Frame* frame, std::uint32_t id);
+    void SetParameterHilite(std::int32_t index, bool highlighted, std::int32_t colourIndex);
+    // The parameter indices registered for a frame (empty when none).
+    const std::vector<std::int32_t>& GetFrameParameters(Frame* frame) const;
+    const std::vector<ParameterHiliteRecord>& GetHiliteRecords() const { return mHiliteRecords; }
+
     void ForgetHoverFrame(Frame* frame);
     void UpdateHover(Frame* frame, const Point& where);
     void TrackHover();
@@ -156,6 +173,9 @@ protected:
     };
     std::map<int, CachedPicture> mPictureCache;
     bool mPainted = false;
+    HiliteFrameRemovalAgent* mHighlightAgent = nullptr;
+    std::vector<ParameterHiliteRecord> mHiliteRecords;
+    std::map<Frame*, std::vector<std::int32_t>> mFrameParameters;
 
 private:
     void BuildEditor();
@@ -164,4 +184,12 @@ private:
     Frame* FrameAt(const Point& where);
     // Sends a frame an event at a window point, converted to its local coordinates.
     static void SendLocal(Frame* frame, int kind, const Point& where);
+    // One cleared record per parameter record of the module.
+    void ResetHiliteRecords(QRBPluginMetaClass* metaClass);
+    // A destroyed frame: its registrations go, its display is not touched.
+    void ForgetParameterFrame(Frame* frame);
+    void RemoveRegistrations(Frame* frame, std::int32_t index);
+    // Shows or takes away one parameter's highlight on a frame.
+    void ShowHilite(Frame* frame, std::uint32_t id, std::int32_t index, std::int32_t style, bool highlighted,
+                    std::int32_t colourIndex);
 };

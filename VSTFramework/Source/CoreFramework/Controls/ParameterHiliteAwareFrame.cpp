@@ -20,17 +20,16 @@ void ParameterHiliteAwareFrame::RemoveHilite(std::uint32_t id) {
     mOwner->Redraw(nullptr, true);
 }
 
-std::int32_t ParameterHiliteAwareFrame::FindHilite(std::uint32_t id) const {
+bool ParameterHiliteAwareFrame::FindHilite(std::uint32_t id, std::int32_t& colourIndex) const {
     for (const Hilite& h : mHilites)
-        if (h.id == id)
-            return h.colourIndex;
-    return -1;
+        if (h.id == id) {
+            colourIndex = h.colourIndex;
+            return true;
+        }
+    return false;
 }
 
-bool ParameterHiliteAwareFrame::FindHilite(std::uint32_t id, std::int32_t& colourIndex) const {
-    const std::int32_t found = FindHilite(id);
-    if (found < 0)
-        return false;
-    colourIndex = found;
-    return true;
+std::int32_t ParameterHiliteAwareFrame::FindHilite(std::uint32_t id) const {
+    std::int32_t colourIndex = -1;
+    return FindHilite(id, colourIndex) ? colourIndex : -1;
 }
