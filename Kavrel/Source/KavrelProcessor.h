@@ -108,7 +108,7 @@ private:
         float lowestGain = 0.0f;         // dB, relative to the gain below the first zone
         float highestGain = 0.0f;
     };
-    template <std::int32_t Channels>
+    template <std::int32_t Channels, std::int32_t Filters>
     BlockMeters ProcessBlock(BlockSettings& s, float** in, float** out, std::int32_t frames);
     void PostMeters(const BlockMeters& meters);
 

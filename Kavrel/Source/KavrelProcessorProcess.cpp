@@ -2,6 +2,7 @@
 #include "Kavrel/Source/KavrelProcessor.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -31,6 +32,26 @@ inline float CleanSample(float x) {
     const std::uint32_t exponent = std::bit_cast<std::uint32_t>(x) & 0x7F800000u;
     const float v = exponent != 0 && exponent != 0x7F800000u ? x : 0.0f;
     return std::min(std::max(v, -kInputLimit), kInputLimit);
+}
+
+// The soft limiter on one sample with its envelope e (0..1): above the knee e rises and blends
+// the curve 1 - (u - 1.5)^2 / 2 into the signal, which meets the line at 0.5 and reaches the
+// ceiling at 1.5; below it e falls. Nothing passes the ceiling. Written without branches.
+inline float Limit(float y, float& e, float attackStep, float releaseStep) {
+    const float u = std::fabs(y);
+    const bool above = u > kLimiterKnee;
+    float env = above ? std::min(e + attackStep, 1.0f) : e;
+    const bool active = env > kLimiterEnvelopeFloor;
+    const bool atEnd = u >= kLimiterCurveEnd;
+    const float d = u - kLimiterCurveEnd;
+    const float blend = (1.0f - d * d * 0.5f) * env + (1.0f - env) * u;
+    float v = active ? (atEnd ? kLimiterCeiling : (u > kLimiterSoftStart ? blend : u)) : u;
+    env = active && atEnd ? 1.0f : env;
+    env = active && !above ? std::max(env - releaseStep, 0.0f) : env;
+    env = v >= kLimiterCurveEnd ? 1.0f : env;
+    v = std::min(v, kLimiterCeiling);
+    e = env;
+    return y < 0.0f ? -v : v;
 }
 
 inline std::int32_t ZoneOf(const float* in, std::int32_t firstActive, std::int32_t top, float level) {
@@ -145,18 +166,26 @@ void KavrelProcessor::Process(float** in, float** out, const float* sideChain, s
             s.release[k] = mReleaseCoefficients[k].load(std::memory_order_relaxed);
         }
 
-        meters = mNumChannels == 2 ? ProcessBlock<2>(s, in, out, frames) : ProcessBlock<1>(s, in, out, frames);
+        // One loop per channel count and number of key filters, each with its state in registers.
+        using Kernel = BlockMeters (KavrelProcessor::*)(BlockSettings&, float**, float**, std::int32_t);
+        static constexpr Kernel kKernels[2][kNumKeyFilters + 1] = {
+            {&KavrelProcessor::ProcessBlock<1, 0>, &KavrelProcessor::ProcessBlock<1, 1>,
+             &KavrelProcessor::ProcessBlock<1, 2>, &KavrelProcessor::ProcessBlock<1, 3>},
+            {&KavrelProcessor::ProcessBlock<2, 0>, &KavrelProcessor::ProcessBlock<2, 1>,
+             &KavrelProcessor::ProcessBlock<2, 2>, &KavrelProcessor::ProcessBlock<2, 3>}};
+        meters = (this->*kKernels[mNumChannels == 2 ? 1 : 0][s.numFilters])(s, in, out, frames);
         for (std::int32_t i = 0; i < s.numFilters; ++i)
             StoreFilterBlock(s.filters[i]);
     }
     PostMeters(meters);
 }
 
-template <std::int32_t Channels>
+template <std::int32_t Channels, std::int32_t Filters>
 KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, float** in, float** out,
                                                            std::int32_t frames) {
     BlockMeters m;
-    // Running state in locals for the loop.
+    // Settings and running state in locals for the loop: the output stores could otherwise
+    // alias every float member and force reloads.
     double meanSquare = mMeanSquare;
     double smoothed = mSmoothedLevel;
     double previousGain = mPreviousGain;
@@ -170,6 +199,9 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     std::int32_t boundCounter = mBoundCounter;
     float attackBound = s.attackBound;
     float releaseBound = s.releaseBound;
+    std::array<FilterBlock, Filters == 0 ? 1 : Filters> filters;
+    for (std::int32_t f = 0; f < Filters; ++f)
+        filters[f] = s.filters[f];
     float envelope[Channels];
     float* delay[Channels];
     float inPeak[Channels];
@@ -179,18 +211,39 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
         delay[c] = mDelayLines[c].data();
         inPeak[c] = outPeak[c] = 0.0f;
     }
-    float* levelDelay = mLevelDelayLine.data();
+    float* const levelDelay = mLevelDelayLine.data();
     const std::int32_t length = mDelayLength;
-    const float* tableIn = s.table->in.data();
-    const float* tableOut = s.table->out.data();
-    const float* slopes = s.table->slopes.data();
+    float tableIn[6], tableOut[6], slopes[6], attack[8], release[8];
+    std::copy_n(s.table->in.data(), 6, tableIn);
+    std::copy_n(s.table->out.data(), 6, tableOut);
+    std::copy_n(s.table->slopes.data(), 6, slopes);
+    std::copy_n(s.attack, 8, attack);
+    std::copy_n(s.release, 8, release);
+    const std::int32_t firstActive = s.firstActive;
+    const std::int32_t top = s.top;
+    const float firstIn = s.firstIn;
+    const float gainBelow = s.gainBelow;
+    const double inputGain = s.inputGain;
+    const double outputGain = s.outputGain;
+    const double keyGain = s.keyGain;
+    const bool rmsMode = s.rms;
+    const bool keyIsSideChain = s.keyIsSideChain;
+    const float* const sideChain = s.sideChain;
+    const std::int32_t keyChannel = s.keyChannel;
+    const std::int32_t audition = s.audition;
+    const bool bypass = s.bypass;
+    const bool limiter = s.limiter;
+    const float limiterAttack = s.limiterAttackStep;
+    const float limiterRelease = s.limiterReleaseStep;
     const std::int32_t holdLength = mHoldLength;
     const float holdCap = mHoldReleaseCap;
     const double rmsCoefficient = mRMSCoefficient;
     const double smoothing = mGainSmoothingCoefficient;
-    const double keyScale = s.keyChannel < 0 ? 1.0 / Channels : 1.0;
-    const bool writeProcessed = s.audition == KavrelEditorCommon::kAuditionOff ||
-                                s.audition == KavrelEditorCommon::kAuditionProcessedKey;
+    const double keyScale = keyChannel < 0 ? 1.0 / Channels : 1.0;
+    const bool writeProcessed = audition == KavrelEditorCommon::kAuditionOff ||
+                                audition == KavrelEditorCommon::kAuditionProcessedKey;
+    float maxLevel = m.maxLevel, gainAtMaxLevel = m.gainAtMaxLevel, maxOutput = m.maxOutput;
+    float lowestGain = m.lowestGain, highestGain = m.highestGain;
     std::uint32_t seed = LoadDenormalSeed();
 
     for (std::int32_t i = 0; i < frames; ++i) {
@@ -202,38 +255,37 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
 
         // Key path, in double precision.
         double keySum;
-        if (s.keyIsSideChain)
-            keySum = s.sideChain ? double(CleanSample(s.sideChain[i])) : double(x[0]);
-        else if (s.keyChannel >= 0)
-            keySum = x[s.keyChannel];
+        if (keyIsSideChain)
+            keySum = sideChain ? double(CleanSample(sideChain[i])) : double(x[0]);
+        else if (keyChannel >= 0)
+            keySum = x[keyChannel];
         else {
             keySum = x[0];
             for (std::int32_t c = 1; c < Channels; ++c)
                 keySum += x[c];
         }
         double key = keySum * keyScale + double(noise) + kKeyFloor;
-        if (s.audition == KavrelEditorCommon::kAuditionKeyIn)
+        if (audition == KavrelEditorCommon::kAuditionKeyIn)
             for (std::int32_t c = 0; c < Channels; ++c)
                 out[c][i] = float(key);
-        for (std::int32_t f = 0; f < s.numFilters; ++f)
-            key = FilterProcessSample(s.filters[f], key, noise);
-        key *= s.keyGain;
-        if (!s.keyIsSideChain)
+        for (std::int32_t f = 0; f < Filters; ++f)
+            key = FilterProcessSample(filters[f], key, noise);
+        key *= keyGain;
+        if (!keyIsSideChain)
             key *= inGain;
         const float processedKey = float(key);
-        if (s.audition >= KavrelEditorCommon::kAuditionKeyOut)
+        if (audition >= KavrelEditorCommon::kAuditionKeyOut)
             for (std::int32_t c = 0; c < Channels; ++c)
                 out[c][i] = processedKey;
-        const double magnitude = std::fabs(key);
         meanSquare += (key * key - meanSquare) * rmsCoefficient;
         const double rms = std::sqrt(meanSquare);
-        const double linear = s.rms ? rms : std::max(rms, magnitude);
+        const double linear = rmsMode ? rms : std::max(rms, std::fabs(key));
         const float level = FastLinearToDecibels(float(linear));
 
         // Gain smoothing and the delay input.
-        inGain += (s.inputGain - inGain) * smoothing;
-        outGain += (s.outputGain - outGain) * smoothing;
-        if (s.audition == KavrelEditorCommon::kAuditionProcessedKey) {
+        inGain += (inputGain - inGain) * smoothing;
+        outGain += (outputGain - outGain) * smoothing;
+        if (audition == KavrelEditorCommon::kAuditionProcessedKey) {
             outGain = 1.0;
             for (std::int32_t c = 0; c < Channels; ++c)
                 delay[c][write] = noise + processedKey;
@@ -242,103 +294,75 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
             for (std::int32_t c = 0; c < Channels; ++c)
                 delay[c][write] = inGainNow * x[c] + noise;
         }
-        if (++write == length)
-            write = 0;
+        write = write + 1 == length ? 0 : write + 1;
 
-        // Gain law of the zone the level lies in.
-        const std::int32_t zone = ZoneOf(tableIn, s.firstActive, s.top, level);
-        float target = zone >= 0 && level > s.firstIn
-                           ? (level - tableIn[zone]) * slopes[zone + 1] + tableOut[zone] - level
-                           : s.gainBelow;
-        target += noise;
-        if (level > m.maxLevel) {
-            m.maxLevel = level;
-            m.gainAtMaxLevel = target;
-        }
+        // Gain law of the zone the level lies in: the active levels rise, so counting those at
+        // or below the level finds it without a branch; -1 below the first active one.
+        std::int32_t below = 0;
+        for (std::int32_t j = 0; j < 5; ++j)
+            below += (j >= firstActive && j <= top && tableIn[j] <= level) ? 1 : 0;
+        const std::int32_t zone = below == 0 ? -1 : firstActive - 1 + below;
+        const std::int32_t entry = zone + 1;
+        const std::int32_t at = zone < 0 ? 0 : zone;
+        const bool onCurve = zone >= 0 && level > firstIn;
+        const float curve = (level - tableIn[at]) * slopes[entry] + tableOut[at] - level;
+        const float target = (onCurve ? curve : gainBelow) + noise;
+        const bool louder = level > maxLevel;
+        maxLevel = louder ? level : maxLevel;
+        gainAtMaxLevel = louder ? target : gainAtMaxLevel;
 
         // One envelope for level and gain; release held off for a while after a rise.
-        float coefficient;
-        if (level < smoothed) {
-            const float release = s.release[zone + 1];
-            if (--hold < 1) {
-                hold = 0;
-                coefficient = release;
-            } else {
-                coefficient = std::min(release, holdCap);
-            }
-            coefficient = std::min(coefficient, releaseBound);
-        } else {
-            coefficient = std::min(s.attack[zone + 1], attackBound);
-            hold = holdLength;
-        }
+        const bool falling = level < smoothed;
+        const std::int32_t held = hold - 1;
+        const float releaseNow = release[entry];
+        const float releaseHeld = held < 1 ? releaseNow : std::min(releaseNow, holdCap);
+        const float coefficient =
+            falling ? std::min(releaseHeld, releaseBound) : std::min(attack[entry], attackBound);
+        hold = falling ? (held < 1 ? 0 : held) : holdLength;
         smoothed += (level - smoothed) * coefficient;
         previousGain += (target - previousGain) * coefficient;
         const float gain = float(previousGain);
-        const float relative = gain - s.gainBelow;
-        m.lowestGain = std::min(m.lowestGain, relative);
-        m.highestGain = std::max(m.highestGain, relative);
+        const float relative = gain - gainBelow;
+        lowestGain = std::min(lowestGain, relative);
+        highestGain = std::max(highestGain, relative);
 
         // Look-ahead: the read position glides one sample per sample to its target.
-        if (offset < targetOffset)
-            ++offset;
-        else if (offset > targetOffset)
-            --offset;
+        offset += offset < targetOffset ? 1 : (offset > targetOffset ? -1 : 0);
         std::int32_t read = readBase + offset;
-        if (read < 0)
-            read += length;
-        else if (read >= length)
-            read -= length;
+        read += read < 0 ? length : (read >= length ? -length : 0);
 
         const float gainLinear = FastDecibelsToLinear(gain);
         levelDelay[write] = float(linear);
-        m.maxOutput = std::max(m.maxOutput, gainLinear * levelDelay[read]);
+        maxOutput = std::max(maxOutput, gainLinear * levelDelay[read]);
         const float total = gainLinear * float(outGain);
 
         for (std::int32_t c = 0; c < Channels; ++c) {
             const float dry = delay[c][read];
             float y = dry * total;
             inPeak[c] = std::max(inPeak[c], std::fabs(dry));
-            if (s.limiter) {
-                float e = envelope[c];
-                const float u = std::fabs(y);
-                float v = u;
-                const bool aboveKnee = u > kLimiterKnee;
-                if (aboveKnee)
-                    e = std::min(e + s.limiterAttackStep, 1.0f);
-                if (e > kLimiterEnvelopeFloor) {
-                    if (u >= kLimiterCurveEnd) {
-                        e = 1.0f;
-                        v = kLimiterCeiling;
-                    } else if (u > kLimiterSoftStart) {
-                        const float d = u - kLimiterCurveEnd;
-                        v = (1.0f - d * d * 0.5f) * e + (1.0f - e) * u;
-                    }
-                    if (!aboveKnee)
-                        e = std::max(e - s.limiterReleaseStep, 0.0f);
-                }
-                if (v > kLimiterCeiling) {
-                    if (v >= kLimiterCurveEnd)
-                        e = 1.0f;
-                    v = kLimiterCeiling;
-                }
-                y = y < 0.0f ? -v : v;
-                envelope[c] = e;
-            }
-            if (s.bypass)
+            if (limiter)
+                y = Limit(y, envelope[c], limiterAttack, limiterRelease);
+            if (bypass)
                 out[c][i] = dry;
             else if (writeProcessed)
                 out[c][i] = y;
             outPeak[c] = std::max(outPeak[c], std::fabs(y));
         }
-        if (++readBase == length)
-            readBase = 0;
-        if (boundCounter < 1)
-            attackBound = releaseBound = kNoBound;
-        else
-            --boundCounter;
+        readBase = readBase + 1 == length ? 0 : readBase + 1;
+        const bool boundsOver = boundCounter < 1;
+        attackBound = boundsOver ? kNoBound : attackBound;
+        releaseBound = boundsOver ? kNoBound : releaseBound;
+        boundCounter -= boundsOver ? 0 : 1;
     }
 
     StoreDenormalSeed(seed);
+    for (std::int32_t f = 0; f < Filters; ++f)
+        s.filters[f] = filters[f];
+    m.maxLevel = maxLevel;
+    m.gainAtMaxLevel = gainAtMaxLevel;
+    m.maxOutput = maxOutput;
+    m.lowestGain = lowestGain;
+    m.highestGain = highestGain;
     mMeanSquare = float(meanSquare);
     mSmoothedLevel = smoothed;
     mPreviousGain = previousGain;

@@ -64,10 +64,13 @@ inline float FastLinearToDecibels(float x) {
     }
     if (v < double(1e-6f))
         return float(-120.0 * sign);
+    // At most six decades from 1e-6 up to 0.1; a fixed count without branches, so that the
+    // audio loop does not mispredict as the level crosses decades.
     double offset = 0.0;
-    while (v < 0.1) {
-        offset -= 20.0;
-        v *= 10.0;
+    for (int decade = 0; decade < 6; ++decade) {
+        const bool below = v < 0.1;
+        offset -= below ? 20.0 : 0.0;
+        v *= below ? 10.0 : 1.0;
     }
     const double p = ((((((double(400.30606f) * v - double(1743.1406f)) * v + double(3180.6465f)) * v -
                          double(3168.1616f)) * v + double(1888.0803f)) * v - double(702.77747f)) * v +
