@@ -164,6 +164,20 @@ TEST_F(KeyFilterPlotTest, MarkersOfEnabledFiltersAreCrossesLargestForTheSelected
     EXPECT_EQ(editor.PixelAt(*plot, m2.x - 4, m2.y), Colour(5));
 }
 
+TEST_F(KeyFilterPlotTest, SwitchingWorkspacesShowsTheOtherWorkspacesFilters) {
+    SetFilter(0, kKeyFilterParametric, 1000.0f, 12.0f, kOneOctave);
+    const int centre = plot->FreqToX(1000.0f / float(kRate));
+    ASSERT_NEAR(plot->GetCurve(0)[centre], 12.0, 0.05);
+    KavrelEditorCommon& common = *editor.kavrel->GetEditorCommon();
+    common.GetWorkspace(1)->SetKeyFilterEnabled(0, false, true);
+    common.GetWorkspaceSelector()->SetValue(1);
+    editor.Flush();
+    EXPECT_FLOAT_EQ(plot->GetCurve(0)[centre], 0.0f);
+    EXPECT_EQ(editor.PixelAt(*plot, centre + 1, 47), Colour(0));
+    common.GetWorkspaceSelector()->SetValue(0);
+    EXPECT_NEAR(plot->GetCurve(0)[centre], 12.0, 0.05);
+}
+
 // A drag of a marker by (dx, dy) with modifiers held from the press.
 struct DragCase {
     const char* name;
