@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "Kavrel/Source/KavrelProcessor.h"
 #include "Tests/Kavrel/Support/ProductFixture.h"
+#include "Tests/VSTFramework/Support/SettingsTextEdits.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
 
 QRBPluginMetaClass* CreatePluginMetaClass() { return new ProductMetaClass; }
@@ -264,12 +264,9 @@ TEST_F(KavrelTest, ChunksRestoreEverySettingAndProgramName) {
     auto fromProgram = NewInstance();
     fromProgram->SetChunk(program.data(), int(program.size()), true);
     EXPECT_EQ(AllValues(*fromProgram, false), values);
-    auto withoutIds = [](const std::string& text) {
-        return std::regex_replace(text, std::regex("id=\"[0-9]+\""), "id=\"#\"");
-    };
     void* again = nullptr;
     const int againSize = fromProgram->GetChunk(&again, true);
-    EXPECT_EQ(withoutIds(std::string(static_cast<const char*>(again), std::size_t(againSize))), withoutIds(program));
+    EXPECT_EQ(WithoutIds(std::string(static_cast<const char*>(again), std::size_t(againSize))), WithoutIds(program));
 
     auto fromBank = NewInstance();
     fromBank->SetChunk(bank.data(), int(bank.size()), false);
@@ -277,7 +274,7 @@ TEST_F(KavrelTest, ChunksRestoreEverySettingAndProgramName) {
     EXPECT_EQ(fromBank->GetProgramName(5), "Strong");
     EXPECT_EQ(AllValues(*fromBank, false), values);
     const int againBank = fromBank->GetChunk(&again, false);
-    EXPECT_EQ(withoutIds(std::string(static_cast<const char*>(again), std::size_t(againBank))), withoutIds(bank));
+    EXPECT_EQ(WithoutIds(std::string(static_cast<const char*>(again), std::size_t(againBank))), WithoutIds(bank));
     EXPECT_TRUE(Win32TestMessageBoxes().empty());
 }
 
@@ -297,8 +294,8 @@ TEST_F(KavrelTest, DamagedSettingsLeaveEverySettingAsItWas) {
     const std::string damaged[] = {
         without("mZoneAttackLink", "</obj>\n"),  // read after the levels: fails part way through
         without("thrumvane_settings", "\n</obj>\n"),
-        std::regex_replace(good, std::regex("KavrelEditorCommon"), "SomethingElse"),
-        std::regex_replace(good, std::regex("<att name=\"IOConfig.outputs\"[^\n]*\n"), ""),
+        ReplaceAll(good, "KavrelEditorCommon", "SomethingElse"),
+        WithoutLineOf(good, "<att name=\"IOConfig.outputs\""),
         good.substr(0, good.size() / 2),
     };
     for (const std::string& text : damaged) {

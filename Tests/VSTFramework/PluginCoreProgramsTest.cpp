@@ -3,13 +3,13 @@
 #include <memory>
 #include <new>
 #include <random>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DizeZizaVod/Serialization/Archive.h"
 #include "Platform/Win32/Testing.h"
+#include "Tests/VSTFramework/Support/SettingsTextEdits.h"
 #include "Tests/VSTFramework/Support/TestCore.h"
 #include "VSTFramework/Source/QRBPluginSettingsMetaData.h"
 
@@ -87,11 +87,6 @@ std::vector<std::string> Boxes() {
         texts.push_back(box.text);
     Win32TestClearMessageBoxes();
     return texts;
-}
-
-// Object ids are numbered afresh by every writing.
-std::string WithoutIds(const std::string& text) {
-    return std::regex_replace(text, std::regex("id=\"[0-9]+\""), "id=\"#\"");
 }
 
 std::string Chunk(PluginCore& core, bool isProgram) {
@@ -212,7 +207,7 @@ TEST_F(PluginCoreProgramsTest, ProgramChunkRoundTripsIntoAnotherInstance) {
     EXPECT_NE(stored.find("-7.2500000000000000"), std::string::npos);
     // Byte for byte apart from the ids (a mono instance writes its own configuration).
     const std::string again = Chunk(*other, true);
-    EXPECT_EQ(std::regex_replace(WithoutIds(again), std::regex("type=\"i\">1<"), "type=\"i\">2<"), WithoutIds(chunk));
+    EXPECT_EQ(ReplaceAll(WithoutIds(again), "type=\"i\">1<", "type=\"i\">2<"), WithoutIds(chunk));
     EXPECT_NE(again, chunk);
 }
 
@@ -297,7 +292,7 @@ TEST_F(PluginCoreProgramsTest, DamagedSettingsAreReportedEveryTimeAndLeaveTheSta
     const std::vector<std::string> damaged = {
         cut("<att name=\"IOConfig.outputs\"", ""),
         cut("<att name=\"ratio\"", ""),  // fails after the gain has been read
-        std::regex_replace(good, std::regex("type=\"f\">4"), "type=\"i\">4"),
+        ReplaceAll(good, "type=\"f\">4", "type=\"i\">4"),
     };
     for (const std::string& text : damaged) {
         core->values['inGn'] = -20.0f;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -104,6 +103,19 @@ private:
     Workspace mWorkspace;
 };
 
+// Object ids without their leading zeros ("0000000041" becomes "41").
+std::string WithShortIds(std::string text) {
+    const std::string key = "id=\"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const std::size_t digits = at + key.size();
+        std::size_t zeros = 0;
+        while (text[digits + zeros] == '0' && text[digits + zeros + 1] != '"')
+            ++zeros;
+        text.erase(digits, zeros);
+    }
+    return text;
+}
+
 std::string SettingsText(const FactoryProgram& program) {
     std::ostringstream out;
     Serialization::XMLArchive archive(out, SettingsTextFormat::kSettingsRootType, true);
@@ -115,7 +127,7 @@ std::string SettingsText(const FactoryProgram& program) {
     archive.EndWrite();
     std::string text = out.str();
     text = text.substr(0, text.find('\0'));
-    return std::regex_replace(text, std::regex("id=\"0*([0-9]+)\""), "id=\"$1\"");
+    return WithShortIds(text);
 }
 
 std::string ProgramText(int number, const FactoryProgram& program, int count) {
