@@ -58,19 +58,25 @@ KavrelKeyFilterPlot::KavrelKeyFilterPlot(Kavrel* plugin, Frame* parent, std::int
       mSkin(GetRoot(), kSkinResource),
       mProcessor(plugin->GetProcessor()) {
     static constexpr Point kColourSamples[6] = {{678, 480}, {678, 491}, {0, 0}, {667, 479}, {667, 489}, {667, 499}};
-    if (OGWorld* skin = mSkin.GetPicture()) {
-        for (std::size_t i = 0; i < mColours.size(); ++i)
-            if (i != 2)
-                skin->GetPixel(kColourSamples[i], mColours[i]);
+    try {
+        if (OGWorld* skin = mSkin.GetPicture()) {
+            for (std::size_t i = 0; i < mColours.size(); ++i)
+                if (i != 2)
+                    skin->GetPixel(kColourSamples[i], mColours[i]);
+        }
+        Subscribe(mProcessor->GetMsgClassId(KavrelProcessor::kMsgClass), kProcessorSubscription,
+                  &KavrelKeyFilterPlot::OnProcessorMessage);
+        Subscribe(plugin->GetMsgClassId(PluginCore::kConfigurationClass), kConfigurationSubscription,
+                  &KavrelKeyFilterPlot::OnConfigurationMessage);
+        ComputeAxis();
+        for (auto& curve : mCurves)
+            curve.assign(static_cast<std::size_t>(kWidth - 2), 0.0f);
+        ComputeCurves();
+    } catch (...) {
+        // The destructor does not run for a half-built plot: give the picture back here.
+        mSkin.Release();
+        throw;
     }
-    Subscribe(mProcessor->GetMsgClassId(KavrelProcessor::kMsgClass), kProcessorSubscription,
-              &KavrelKeyFilterPlot::OnProcessorMessage);
-    Subscribe(plugin->GetMsgClassId(PluginCore::kConfigurationClass), kConfigurationSubscription,
-              &KavrelKeyFilterPlot::OnConfigurationMessage);
-    ComputeAxis();
-    for (auto& curve : mCurves)
-        curve.assign(static_cast<std::size_t>(kWidth - 2), 0.0f);
-    ComputeCurves();
 }
 
 KavrelKeyFilterPlot::~KavrelKeyFilterPlot() { mSkin.Release(); }

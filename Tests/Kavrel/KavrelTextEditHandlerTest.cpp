@@ -61,6 +61,7 @@ const EntryCase kCases[] = {
     {5, false, "3", 3.0, kInputGain},
     {5, false, "100", 36.5, kInputGain},
     {5, false, "1e60", 36.5, kInputGain},
+    {5, false, "-1e400 dB", -36.5, kInputGain},
     {6, false, "-4,5", -4.5, kOutputGain},
     // Shape as displayed: the parametric filter shows its bandwidth.
     {2, false, "1", (1.0 - 0.02) / (4.0 - 0.02), kShape},
