@@ -110,9 +110,12 @@ protected:
     void Flush() { PluginUIRoot::DrawingScope scope(root.get(), true); }
 
     // The window's pixel at a point of the map (COLORREF, as RGBColor::ToColorValue gives it).
-    std::uint32_t PixelAt(int x, int y) {
+    std::uint32_t PixelAt(int x, int y) { return PixelIn(root->window->Pixels(), x, y); }
+    // The same from one reading of the window, for tests that look at many pixels.
+    TestingPixels Snapshot() { return root->window->Pixels(); }
+    std::uint32_t PixelIn(const TestingPixels& pixels, int x, int y) {
         const Point p = map().LocalToWindow(x, y);
-        return root->window->Pixels().At(p.x, p.y);
+        return pixels.At(p.x, p.y);
     }
     void WritePng(const std::string& name) {
         TestingWritePng(root->window->Pixels(), std::string(THRUMVANE_BINARY_DIR) + "/" + name);
