@@ -4,9 +4,12 @@
 // editor root and the mouse capturer, the modifier keys, the in-place "EDIT" text entry, and the
 // settings-file open and save dialogs with the last directory kept in the registry.
 //
-// The host window contexts derive from it: they place the window (CreateEditorWindow) and adjust
-// the message routing through the protected hooks. The window class is registered for the first
-// window of the module and unregistered after the last.
+// The host window contexts derive from it: their constructors place the window
+// (CreateEditorWindow) and the protected hooks adjust the routing: the editor's paint, press and
+// timer entries, messages answered 0, the default procedure, the system capture around presses,
+// and the text entry's placement, opening and end. The window class is registered for the first
+// window of the module and unregistered after the last. Both dialogs let go of the system's mouse
+// capture first, so subclasses need not.
 //
 // UI thread only.
 #include <cstddef>
