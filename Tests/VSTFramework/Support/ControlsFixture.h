@@ -182,9 +182,7 @@ protected:
     static constexpr int kHeight = 240;
 
     void SetUp() override {
-        TestingUserUseHeadless();
-        RegisterThrumvaneResources();
-        Win32TestSetTickCount(17 * 1000);
+        UseHeadlessEditorPlatform();
         for (int key : {VK_CONTROL, VK_SHIFT})
             TestingUserSetKeyState(key, false);
         core.makeEditor = [this](PluginUIRoot* r) {
