@@ -246,113 +246,145 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     float lowestGain = m.lowestGain, highestGain = m.highestGain;
     std::uint32_t seed = LoadDenormalSeed();
 
-    for (std::int32_t i = 0; i < frames; ++i) {
-        // Inputs are read before anything is written: the host may process in place.
-        float x[Channels];
-        for (std::int32_t c = 0; c < Channels; ++c)
-            x[c] = CleanSample(in[c][i]);
-        const float noise = NextDenormalNoise(seed);
+    // The block runs in chunks, each in passes: the recursions (key path, envelope, delay and
+    // limiter) stay sample by sample, while the decibel conversions between them, which are
+    // long but independent from sample to sample, run back to back and overlap.
+    constexpr std::int32_t kChunk = 64;
+    float noises[kChunk], linears[kChunk], levels[kChunk], gains[kChunk], outGains[kChunk];
+    float delayInputs[Channels][kChunk];
+    for (std::int32_t start = 0; start < frames; start += kChunk) {
+        const std::int32_t count = std::min(kChunk, frames - start);
 
-        // Key path, in double precision.
-        double keySum;
-        if (keyIsSideChain)
-            keySum = sideChain ? double(CleanSample(sideChain[i])) : double(x[0]);
-        else if (keyChannel >= 0)
-            keySum = x[keyChannel];
-        else {
-            keySum = x[0];
-            for (std::int32_t c = 1; c < Channels; ++c)
-                keySum += x[c];
+        // Pass 1: key path, detector and gain smoothing.
+        for (std::int32_t k = 0; k < count; ++k) {
+            const std::int32_t i = start + k;
+            // Inputs are read before anything is written: the host may process in place.
+            float x[Channels];
+            for (std::int32_t c = 0; c < Channels; ++c)
+                x[c] = CleanSample(in[c][i]);
+            const float noise = NextDenormalNoise(seed);
+            noises[k] = noise;
+
+            double keySum;
+            if (keyIsSideChain)
+                keySum = sideChain ? double(CleanSample(sideChain[i])) : double(x[0]);
+            else if (keyChannel >= 0)
+                keySum = x[keyChannel];
+            else {
+                keySum = x[0];
+                for (std::int32_t c = 1; c < Channels; ++c)
+                    keySum += x[c];
+            }
+            double key = keySum * keyScale + double(noise) + kKeyFloor;
+            if (audition == KavrelEditorCommon::kAuditionKeyIn)
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    out[c][i] = float(key);
+            for (std::int32_t f = 0; f < Filters; ++f)
+                key = FilterProcessSample(filters[f], key, noise);
+            key *= keyGain;
+            if (!keyIsSideChain)
+                key *= inGain;
+            const float processedKey = float(key);
+            if (audition >= KavrelEditorCommon::kAuditionKeyOut)
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    out[c][i] = processedKey;
+            meanSquare += (key * key - meanSquare) * rmsCoefficient;
+            const double rms = std::sqrt(meanSquare);
+            linears[k] = float(rmsMode ? rms : std::max(rms, std::fabs(key)));
+
+            inGain += (inputGain - inGain) * smoothing;
+            outGain += (outputGain - outGain) * smoothing;
+            if (audition == KavrelEditorCommon::kAuditionProcessedKey) {
+                outGain = 1.0;
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    delayInputs[c][k] = noise + processedKey;
+            } else {
+                const float inGainNow = float(inGain);
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    delayInputs[c][k] = inGainNow * x[c] + noise;
+            }
+            outGains[k] = float(outGain);
         }
-        double key = keySum * keyScale + double(noise) + kKeyFloor;
-        if (audition == KavrelEditorCommon::kAuditionKeyIn)
-            for (std::int32_t c = 0; c < Channels; ++c)
-                out[c][i] = float(key);
-        for (std::int32_t f = 0; f < Filters; ++f)
-            key = FilterProcessSample(filters[f], key, noise);
-        key *= keyGain;
-        if (!keyIsSideChain)
-            key *= inGain;
-        const float processedKey = float(key);
-        if (audition >= KavrelEditorCommon::kAuditionKeyOut)
-            for (std::int32_t c = 0; c < Channels; ++c)
-                out[c][i] = processedKey;
-        meanSquare += (key * key - meanSquare) * rmsCoefficient;
-        const double rms = std::sqrt(meanSquare);
-        const double linear = rmsMode ? rms : std::max(rms, std::fabs(key));
-        const float level = FastLinearToDecibels(float(linear));
 
-        // Gain smoothing and the delay input.
-        inGain += (inputGain - inGain) * smoothing;
-        outGain += (outputGain - outGain) * smoothing;
-        if (audition == KavrelEditorCommon::kAuditionProcessedKey) {
-            outGain = 1.0;
-            for (std::int32_t c = 0; c < Channels; ++c)
-                delay[c][write] = noise + processedKey;
-        } else {
-            const float inGainNow = float(inGain);
-            for (std::int32_t c = 0; c < Channels; ++c)
-                delay[c][write] = inGainNow * x[c] + noise;
+        // Pass 2: the detected levels in dB.
+        for (std::int32_t k = 0; k < count; ++k)
+            levels[k] = FastLinearToDecibels(linears[k]);
+
+        // Pass 3: gain law and envelope.
+        for (std::int32_t k = 0; k < count; ++k) {
+            const float level = levels[k];
+            // The zone the level lies in: the active levels rise, so counting those at or below
+            // the level finds it without a branch; -1 below the first active one.
+            std::int32_t below = 0;
+            for (std::int32_t j = 0; j < 5; ++j)
+                below += (j >= firstActive && j <= top && tableIn[j] <= level) ? 1 : 0;
+            const std::int32_t zone = below == 0 ? -1 : firstActive - 1 + below;
+            const std::int32_t entry = zone + 1;
+            const std::int32_t at = zone < 0 ? 0 : zone;
+            const bool onCurve = zone >= 0 && level > firstIn;
+            const float curve = (level - tableIn[at]) * slopes[entry] + tableOut[at] - level;
+            const float target = (onCurve ? curve : gainBelow) + noises[k];
+            const bool louder = level > maxLevel;
+            maxLevel = louder ? level : maxLevel;
+            gainAtMaxLevel = louder ? target : gainAtMaxLevel;
+
+            // One envelope for level and gain; release held off for a while after a rise.
+            const bool falling = level < smoothed;
+            const std::int32_t held = hold - 1;
+            const float releaseNow = release[entry];
+            const float releaseHeld = held < 1 ? releaseNow : std::min(releaseNow, holdCap);
+            const float coefficient =
+                falling ? std::min(releaseHeld, releaseBound) : std::min(attack[entry], attackBound);
+            hold = falling ? (held < 1 ? 0 : held) : holdLength;
+            smoothed += (level - smoothed) * coefficient;
+            previousGain += (target - previousGain) * coefficient;
+            const float gain = float(previousGain);
+            gains[k] = gain;
+            const float relative = gain - gainBelow;
+            lowestGain = std::min(lowestGain, relative);
+            highestGain = std::max(highestGain, relative);
+
+            const bool boundsOver = boundCounter < 1;
+            attackBound = boundsOver ? kNoBound : attackBound;
+            releaseBound = boundsOver ? kNoBound : releaseBound;
+            boundCounter -= boundsOver ? 0 : 1;
         }
-        write = write + 1 == length ? 0 : write + 1;
 
-        // Gain law of the zone the level lies in: the active levels rise, so counting those at
-        // or below the level finds it without a branch; -1 below the first active one.
-        std::int32_t below = 0;
-        for (std::int32_t j = 0; j < 5; ++j)
-            below += (j >= firstActive && j <= top && tableIn[j] <= level) ? 1 : 0;
-        const std::int32_t zone = below == 0 ? -1 : firstActive - 1 + below;
-        const std::int32_t entry = zone + 1;
-        const std::int32_t at = zone < 0 ? 0 : zone;
-        const bool onCurve = zone >= 0 && level > firstIn;
-        const float curve = (level - tableIn[at]) * slopes[entry] + tableOut[at] - level;
-        const float target = (onCurve ? curve : gainBelow) + noise;
-        const bool louder = level > maxLevel;
-        maxLevel = louder ? level : maxLevel;
-        gainAtMaxLevel = louder ? target : gainAtMaxLevel;
+        // Pass 4: the gains as factors.
+        for (std::int32_t k = 0; k < count; ++k)
+            gains[k] = FastDecibelsToLinear(gains[k]);
 
-        // One envelope for level and gain; release held off for a while after a rise.
-        const bool falling = level < smoothed;
-        const std::int32_t held = hold - 1;
-        const float releaseNow = release[entry];
-        const float releaseHeld = held < 1 ? releaseNow : std::min(releaseNow, holdCap);
-        const float coefficient =
-            falling ? std::min(releaseHeld, releaseBound) : std::min(attack[entry], attackBound);
-        hold = falling ? (held < 1 ? 0 : held) : holdLength;
-        smoothed += (level - smoothed) * coefficient;
-        previousGain += (target - previousGain) * coefficient;
-        const float gain = float(previousGain);
-        const float relative = gain - gainBelow;
-        lowestGain = std::min(lowestGain, relative);
-        highestGain = std::max(highestGain, relative);
+        // Pass 5: look-ahead delay, limiter and outputs.
+        for (std::int32_t k = 0; k < count; ++k) {
+            const std::int32_t i = start + k;
+            for (std::int32_t c = 0; c < Channels; ++c)
+                delay[c][write] = delayInputs[c][k];
+            write = write + 1 == length ? 0 : write + 1;
 
-        // Look-ahead: the read position glides one sample per sample to its target.
-        offset += offset < targetOffset ? 1 : (offset > targetOffset ? -1 : 0);
-        std::int32_t read = readBase + offset;
-        read += read < 0 ? length : (read >= length ? -length : 0);
+            // The read position glides one sample per sample to its target.
+            offset += offset < targetOffset ? 1 : (offset > targetOffset ? -1 : 0);
+            std::int32_t read = readBase + offset;
+            read += read < 0 ? length : (read >= length ? -length : 0);
 
-        const float gainLinear = FastDecibelsToLinear(gain);
-        levelDelay[write] = float(linear);
-        maxOutput = std::max(maxOutput, gainLinear * levelDelay[read]);
-        const float total = gainLinear * float(outGain);
+            const float gainLinear = gains[k];
+            levelDelay[write] = linears[k];
+            maxOutput = std::max(maxOutput, gainLinear * levelDelay[read]);
+            const float total = gainLinear * outGains[k];
 
-        for (std::int32_t c = 0; c < Channels; ++c) {
-            const float dry = delay[c][read];
-            float y = dry * total;
-            inPeak[c] = std::max(inPeak[c], std::fabs(dry));
-            if (limiter)
-                y = Limit(y, envelope[c], limiterAttack, limiterRelease);
-            if (bypass)
-                out[c][i] = dry;
-            else if (writeProcessed)
-                out[c][i] = y;
-            outPeak[c] = std::max(outPeak[c], std::fabs(y));
+            for (std::int32_t c = 0; c < Channels; ++c) {
+                const float dry = delay[c][read];
+                float y = dry * total;
+                inPeak[c] = std::max(inPeak[c], std::fabs(dry));
+                if (limiter)
+                    y = Limit(y, envelope[c], limiterAttack, limiterRelease);
+                if (bypass)
+                    out[c][i] = dry;
+                else if (writeProcessed)
+                    out[c][i] = y;
+                outPeak[c] = std::max(outPeak[c], std::fabs(y));
+            }
+            readBase = readBase + 1 == length ? 0 : readBase + 1;
         }
-        readBase = readBase + 1 == length ? 0 : readBase + 1;
-        const bool boundsOver = boundCounter < 1;
-        attackBound = boundsOver ? kNoBound : attackBound;
-        releaseBound = boundsOver ? kNoBound : releaseBound;
-        boundCounter -= boundsOver ? 0 : 1;
     }
 
     StoreDenormalSeed(seed);
