@@ -8,8 +8,8 @@
 #   an archive from which an executable could take its main.
 #
 # thrumvane_tests(DIR LIBS ...)
-#   One GoogleTest executable per *Test.cpp below DIR. Files named *ThreadsTest.cpp also get
-#   the "threads" label, which the tsan preset runs.
+#   One GoogleTest executable per *Test.cpp below DIR, labelled with its top folder. Files named
+#   *ThreadsTest.cpp are labelled "threads" instead, which the tsan preset runs.
 
 include(GoogleTest)
 
@@ -42,11 +42,13 @@ function(thrumvane_tests dir)
         target_compile_definitions(${exe} PRIVATE
             THRUMVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
             THRUMVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-        set(labels "${top}")
+        # One label a test (the discovered tests' properties take no lists): its folder, or
+        # "threads" for the tests that ThreadSanitizer runs.
+        set(label "${top}")
         if(base MATCHES "ThreadsTest$")
-            list(APPEND labels threads)
+            set(label threads)
         endif()
-        gtest_discover_tests(${exe} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${exe} PROPERTIES LABELS "${label}" DISCOVERY_TIMEOUT 60)
     endforeach()
 endfunction()
 
