@@ -2,6 +2,8 @@
 // capture, the values they announce and the values they give their controllers.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "Tests/VSTFramework/Support/ControlMessageLog.h"
 #include "Tests/VSTFramework/Support/ControlsFixture.h"
 #include "VSTFramework/Source/CoreFramework/Controls/ActionButton.h"
@@ -259,6 +261,26 @@ TEST_F(GraphicControlTest, ASubscriberThatDisablesTheControlAtThePressStopsTheTr
     Release(50, 60);
     EXPECT_EQ(button->GetValue(), 0);
     server->Unsubscribe(button->GetControlMsgClassId(), sub);
+}
+
+TEST_F(GraphicControlTest, AFailureWhileReleasingEndsThePressAndGoesNoFurther) {
+    auto* button = MakeButton<BooleanButton>();
+    MessagingServer* server = Server();
+    auto fail = [](MsgSubscriptionId, MsgWord, MsgSubRef, MsgClassId, MsgCode code, MsgWord, MsgWord) {
+        if (code == kMsgControlValueChanged)
+            throw std::runtime_error("follower failed");
+    };
+    MsgSubscriptionId sub = server->Subscribe(button->GetControlMsgClassId(), fail, 0, 0);
+    Press(50, 60);
+    EXPECT_NO_THROW(Release(50, 60));
+    EXPECT_FALSE(button->IsTracking());
+    EXPECT_EQ(root.GetCapture(), nullptr);
+    EXPECT_EQ(Context().capturer, nullptr);
+    server->Unsubscribe(button->GetControlMsgClassId(), sub);
+    // The next press is tracked as usual.
+    Press(50, 60);
+    EXPECT_TRUE(button->IsTracking());
+    Release(50, 60);
 }
 
 } // namespace
