@@ -160,6 +160,30 @@ TEST_F(FrameTreeTest, PressesReachTheDeepestVisibleFrameOrTheOverlayFrame) {
     EXPECT_TRUE(root.window->GetOverlays().empty());
 }
 
+TEST_F(FrameTreeTest, NoFrameDrawsOverAnOverlayFrameStraightOrBuffered) {
+    auto* overlay = Add(content, "overlay", 40, 20, 30, 30, Frame::kOverlayLevel2, RGB(255, 0, 255));
+    auto* straight = Add(content, "straight", 30, 10, 30, 30, 0, RGB(0, 255, 0));
+    auto* buffered = Add(content, "buffered", 50, 30, 30, 30, Frame::kBuffered, RGB(0, 0, 255));
+    root.PaintAll();
+    const TestingPixels before = root.window->Pixels();
+    ASSERT_EQ(before.At(55, 35), RGB(255, 0, 255));
+    {
+        PluginUIRoot::DrawingScope scope(&root, false);
+        straight->Redraw(nullptr, true);
+        buffered->Redraw(nullptr, true);
+    }
+    const TestingPixels after = root.window->Pixels();
+    EXPECT_EQ(after.colours, before.colours);
+    EXPECT_EQ(after.At(35, 15), RGB(0, 255, 0));
+    EXPECT_EQ(after.At(75, 55), RGB(0, 0, 255));
+    // The overlay itself draws over everything below it.
+    {
+        PluginUIRoot::DrawingScope scope(&root, false);
+        overlay->Redraw(nullptr, true);
+    }
+    EXPECT_EQ(root.window->Pixels().At(45, 25), RGB(255, 0, 255));
+}
+
 TEST_F(FrameTreeTest, CaptureDeliversDragsAndTheRelease) {
     auto* knob = Add(content, "knob", 30, 20, 20, 20);
     knob->capturesOnPress = true;
