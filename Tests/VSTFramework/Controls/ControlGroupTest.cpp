@@ -134,6 +134,17 @@ TEST_F(IncDecGroupTest, HoldingStepsAtOnceThenAfter20TicksThenEvery6ThenEveryTic
     EXPECT_EQ(target->GetValue(), 27) << "the release stops the repeat";
 }
 
+TEST_F(IncDecGroupTest, TheRepeatKeepsGoingWhileTheMouseMovesDuringTheHold) {
+    Press(105, 105);
+    // No idle pass of the host: the captured moves run the timers.
+    for (int tick = 1; tick <= 26; ++tick) {
+        Win32TestAdvanceTickCount(17);
+        Drag(105 + tick % 3, 105);
+    }
+    EXPECT_EQ(target->GetValue(), 3);
+    Release(105, 105);
+}
+
 TEST_F(IncDecGroupTest, WithoutWrapTheTargetStopsAtItsEndsWithWrapItGoesRound) {
     target->SetRange(0, 3);
     target->SetValue(3);

@@ -118,6 +118,7 @@ TEST_F(TextFrameTest, TheLineStartsWhereItsJustificationPutsIt) {
 TEST_F(TextFrameTest, ReturnDeliversTheTypedTextAndLeavesTheFrameAlone) {
     Click(50, 65);
     ASSERT_NE(Context().textEditControl, nullptr);
+    EXPECT_NE(readout->GetProxy(), nullptr);
     EXPECT_EQ(record->codes, std::vector<MsgCode>{TextFrame::kEditStarting});
     EXPECT_EQ(record->frames, std::vector<TextFrame*>{readout});
     EXPECT_EQ(EntryText(), "-12.5");
@@ -134,6 +135,7 @@ TEST_F(TextFrameTest, ReturnDeliversTheTypedTextAndLeavesTheFrameAlone) {
     EXPECT_EQ(record->text, "-6");
     EXPECT_EQ(record->frames.back(), readout);
     EXPECT_EQ(readout->GetText(), "-12.5");
+    EXPECT_EQ(readout->GetProxy(), nullptr) << "the entry's proxy is gone and unlinked";
 }
 
 TEST_F(TextFrameTest, EscapeAndLossOfFocusCancel) {

@@ -28,7 +28,9 @@ public:
     void OnControlValueChanged(std::int32_t key, std::int32_t value, GenericControl* control) override;
     void OnControlRemoved(std::int32_t key) override;
 
+    // The group's value class, and (with a ref) the container's 'ccac'.
     using GenericControl::GetMsgClassId;
+    using ControlContainer::GetMsgClassId;
     using GenericControl::GetServices;
 
 private:
