@@ -6,7 +6,6 @@
 #include "Kavrel/Source/Kavrel.h"
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
-#include "VSTFramework/Source/PluginCore.h"
 #include "VSTFramework/Source/PluginUIRoot.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
 
@@ -83,39 +82,17 @@ void KavrelIOMap::AttachToWorkspace() {
     Redraw(nullptr, true);
 }
 
-namespace {
-
-// The root's parameter registry, reached once the root offers one.
-template <typename Root>
-void UnregisterAll(Root* root, Frame* frame) {
-    if constexpr (requires { root->UnregisterParameterFrame(frame, kNoParameterId); })
-        root->UnregisterParameterFrame(frame, kNoParameterId);
-}
-
-template <typename Root>
-void Register(Root* root, Frame* frame, std::uint32_t id, std::int32_t style, bool flag) {
-    if constexpr (requires { root->RegisterParameterFrame(frame, id, style, flag); })
-        root->RegisterParameterFrame(frame, id, style, flag);
-}
-
-template <typename Root>
-void Unregister(Root* root, Frame* frame, std::uint32_t id) {
-    if constexpr (requires { root->UnregisterParameterFrame(frame, id); })
-        root->UnregisterParameterFrame(frame, id);
-}
-
-} // namespace
-
 void KavrelIOMap::RegisterParameters() {
     PluginUIRoot* root = GetRoot();
-    UnregisterAll(root, this);
+    root->UnregisterParameterFrame(this, PluginUIRoot::kAllParameters);
     for (std::uint32_t id : kHilitedParameters)
-        Register(root, this, id, 0, false);
+        root->RegisterParameterFrame(this, id, 0, false);
 }
 
-void KavrelIOMap::RegisterOutputGainTouch() { Register(GetRoot(), this, 'outG', 1, true); }
+// Style 1: associated for touch only, no highlight.
+void KavrelIOMap::RegisterOutputGainTouch() { GetRoot()->RegisterParameterFrame(this, 'outG', 1, true); }
 
-void KavrelIOMap::UnregisterOutputGainTouch() { Unregister(GetRoot(), this, 'outG'); }
+void KavrelIOMap::UnregisterOutputGainTouch() { GetRoot()->UnregisterParameterFrame(this, 'outG'); }
 
 void KavrelIOMap::OnWorkspaceSelected(MsgCode code) {
     if (code == kMsgControlValueChanged)
