@@ -205,6 +205,15 @@ TEST_F(TextFrameTest, AFrameDeletedDuringItsEntryHearsNothingOfItsEnd) {
     EXPECT_EQ(Context().textEditControl, nullptr);
 }
 
+TEST_F(TextFrameTest, ClosingTheEditorDuringAnEntryEndsItSilently) {
+    Click(50, 65);
+    ASSERT_EQ(Context().entriesOpened, 1);
+    record.reset(); // the frame and its class go with the editor
+    root.Close();
+    EXPECT_EQ(root.editing, nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(TextFrameTest, PictureFramesDrawTheirPartOfThePictureOrNothing) {
     OGWorld* skin = root.AcquirePicture(5555);
     auto* none = new PixMapDrawFrame(content, 150, 20, 30, 20, 0, 0, nullptr, 0, 'none');
