@@ -259,6 +259,12 @@ TEST_F(PluginCoreProgramsTest, ChunksThatAreRefusedChangeNothingAndReportOncePer
     core->SetChunk(nullptr, 100, true);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(core->loads, 0);
+    // A text that ends before it begins loads nothing and keeps the program's text.
+    const std::string before = WithoutIds(Chunk(*core, false));
+    const std::string empty = std::string(1, '\0') + good;
+    core->SetChunk(empty.data(), int(empty.size()), true);
+    EXPECT_EQ(WithoutIds(Chunk(*core, false)), before);
+    EXPECT_EQ(core->loads, 0);
     // A size far beyond the text: the text ends at its first zero byte.
     core->values['inGn'] = 0.0f;
     good.resize(good.size() + 100000, '\0');

@@ -158,6 +158,9 @@ void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
         const std::size_t current = static_cast<std::size_t>(mCurrentProgram);
         const bool keep = mMetaClass->ProgramsKeepSettings() && current < mProgramTexts.size();
         if (isProgram) {
+            // No text before the first zero byte: nothing to load, and the program keeps its own.
+            if (text.empty())
+                return;
             if (!keep) {
                 ApplySettingsText(text);
                 return;
