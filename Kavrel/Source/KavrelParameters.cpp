@@ -1,5 +1,6 @@
 // Host values into the product: at once through the workspace's host forms, and again in the
 // editor's sync pass through its editor forms, whose announcements every follower hears.
+#include <algorithm>
 #include <cmath>
 
 #include "Kavrel/Source/Kavrel.h"
@@ -32,6 +33,10 @@ bool IsZoneId(std::uint32_t id) {
         return false;
     }
 }
+
+// Switches, lists and indices: bounded first, so that no host value overflows the conversion
+// (the controllers keep their own ranges).
+int IntOf(float value) { return static_cast<int>(std::clamp(value, -1.0e6f, 1.0e6f)); }
 
 bool IsCurveId(std::uint32_t id) {
     for (std::uint32_t curveId : KavrelWorkspace::CurveParameterIds)
@@ -77,10 +82,10 @@ void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id
         mProcessor->ComputeReleaseCoefficients(zone);
         return;
     case 'aLk0':
-        workspace.GetZoneAttackLinkController(zone)->SetValueSilently(int(value));
+        workspace.GetZoneAttackLinkController(zone)->SetValueSilently(IntOf(value));
         return;
     case 'rLk0':
-        workspace.GetZoneReleaseLinkController(zone)->SetValueSilently(int(value));
+        workspace.GetZoneReleaseLinkController(zone)->SetValueSilently(IntOf(value));
         return;
     case 'kfF0':
         workspace.SetKeyFilterFreq(filter, value, false);
@@ -98,7 +103,7 @@ void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id
         workspace.SetKeyFilterEnabled(filter, value != 0.0f, false);
         return;
     case 'kfT0':
-        workspace.GetKeyFilterTypeController(filter)->SetValueSilently(int(value));
+        workspace.GetKeyFilterTypeController(filter)->SetValueSilently(IntOf(value));
         return;
     default:
         return;
@@ -107,7 +112,8 @@ void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id
 
 bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
     KavrelWorkspace* workspace = GetCurrentWorkspace();
-    if (!record || !workspace)
+    // A value that is no number changes nothing, and the core keeps no record of it.
+    if (!record || !workspace || std::isnan(value))
         return false;
     const std::uint32_t id = record->mId;
     if (mBatch && IsCurveId(id)) {
@@ -136,7 +142,7 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
         mProcessor->RebuildIOMapTables();
         break;
     case '1stZ':
-        workspace->SetFirstActiveZone(int(value), false);
+        workspace->SetFirstActiveZone(IntOf(value), false);
         // The first active zone reshapes the curve the audio runs on, as the other map values do.
         mProcessor->RebuildIOMapTables();
         break;
@@ -145,14 +151,14 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
     case 'kgan': workspace->SetKeyGain(value, false); break;
     case 'look': workspace->SetLookAheadTime(value, false); break;
     case 'outA':
-        workspace->GetAutoOutGainController()->SetValueSilently(int(value));
+        workspace->GetAutoOutGainController()->SetValueSilently(IntOf(value));
         workspace->UpdateAutoMakeup(false);
         break;
-    case 'seKf': workspace->SetSelectedKeyFilter(int(value), false); break;
-    case 'kAud': mEditorCommon->GetKeyAuditionController()->SetValueSilently(int(value)); break;
+    case 'seKf': workspace->SetSelectedKeyFilter(IntOf(value), false); break;
+    case 'kAud': mEditorCommon->GetKeyAuditionController()->SetValueSilently(IntOf(value)); break;
     default:
         if (GenericControl* controller = WorkspaceController(*workspace, id))
-            controller->SetValueSilently(int(value));
+            controller->SetValueSilently(IntOf(value));
         break;
     }
     return true;
@@ -166,7 +172,7 @@ void Kavrel::SyncControlsFromParameter(const ParameterRecord* record, float valu
         selector->ForceSetValue(selector->GetValue());
     }
     KavrelWorkspace* workspace = GetCurrentWorkspace();
-    if (!record || !workspace)
+    if (!record || !workspace || std::isnan(value))
         return;
     const std::uint32_t id = record->mId;
     const std::int32_t zone = ZoneOf(id);
@@ -179,19 +185,19 @@ void Kavrel::SyncControlsFromParameter(const ParameterRecord* record, float valu
         case 'rat0': workspace->SetZoneRatio(zone, value, 0, true); return;
         case 'atz0': workspace->SetZoneAttack(zone, value, true); return;
         case 'rez0': workspace->SetZoneRelease(zone, value, true); return;
-        case 'aLk0': workspace->GetZoneAttackLinkController(zone)->ForceSetValue(int(value)); return;
-        case 'rLk0': workspace->GetZoneReleaseLinkController(zone)->ForceSetValue(int(value)); return;
+        case 'aLk0': workspace->GetZoneAttackLinkController(zone)->ForceSetValue(IntOf(value)); return;
+        case 'rLk0': workspace->GetZoneReleaseLinkController(zone)->ForceSetValue(IntOf(value)); return;
         case 'kfF0': workspace->SetKeyFilterFreq(filter, value, true); return;
         case 'kfg0': workspace->SetKeyFilterGain(filter, value, true); return;
         case 'kfS0': workspace->SetKeyFilterShape(filter, value, true); return;
         case 'kfE0': workspace->SetKeyFilterEnabled(filter, value != 0.0f, true); return;
-        case 'kfT0': workspace->GetKeyFilterTypeController(filter)->ForceSetValue(int(value)); return;
+        case 'kfT0': workspace->GetKeyFilterTypeController(filter)->ForceSetValue(IntOf(value)); return;
         default: return;
         }
     }
     switch (id) {
     case 'mxOu': workspace->SetMaxOut(value, true); break;
-    case '1stZ': workspace->SetFirstActiveZone(int(value), true); break;
+    case '1stZ': workspace->SetFirstActiveZone(IntOf(value), true); break;
     case 'inGn': workspace->SetInputGain(value, true); break;
     case 'outG': workspace->SetOutputGain(value, true); break;
     case 'kgan': workspace->SetKeyGain(value, true); break;
@@ -201,12 +207,12 @@ void Kavrel::SyncControlsFromParameter(const ParameterRecord* record, float valu
         // must follow it too.
         UpdateLatency();
         break;
-    case 'seKf': workspace->SetSelectedKeyFilter(int(value), true); break;
-    case 'kAud': mEditorCommon->GetKeyAuditionController()->ForceSetValue(int(value)); break;
-    case 'wksp': mEditorCommon->GetWorkspaceSelector()->ForceSetValue(int(value)); break;
+    case 'seKf': workspace->SetSelectedKeyFilter(IntOf(value), true); break;
+    case 'kAud': mEditorCommon->GetKeyAuditionController()->ForceSetValue(IntOf(value)); break;
+    case 'wksp': mEditorCommon->GetWorkspaceSelector()->ForceSetValue(IntOf(value)); break;
     default:
         if (GenericControl* controller = WorkspaceController(*workspace, id))
-            controller->ForceSetValue(int(value));
+            controller->ForceSetValue(IntOf(value));
         break;
     }
 }

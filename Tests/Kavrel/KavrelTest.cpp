@@ -84,6 +84,26 @@ TEST_F(KavrelTest, HostValuesAreAppliedByIdAtOnce) {
     EXPECT_TRUE(platform.sent.empty());
 }
 
+TEST_F(KavrelTest, HostValuesThatAreNoNumbersOrOutOfAllRangesDoNoHarm) {
+    core->SetSampleRate(44100.0f);
+    platform.editorOpen = true;
+    const std::vector<float> before = AllValues(*core);
+    for (int i = 0; i < metaClass->GetNumParameters(); ++i)
+        EXPECT_FALSE(core->ApplyParameterValue(metaClass->GetParameterByIndex(i), std::nanf("")));
+    core->SyncParametersToEditor();
+    EXPECT_EQ(AllValues(*core), before);
+    const float hostile[] = {INFINITY, -INFINITY, 3.0e38f, -3.0e38f, 1.0e-40f};
+    for (float value : hostile) {
+        for (int i = 0; i < metaClass->GetNumParameters(); ++i)
+            core->SetParameterValueByIndex(i, value);
+        core->SyncParametersToEditor();
+        for (float v : AllValues(*core))
+            EXPECT_TRUE(std::isfinite(v)) << value;
+        for (float v : Run(*core, std::vector<float>(2048, 0.25f)))
+            ASSERT_TRUE(std::isfinite(v)) << value;
+    }
+}
+
 TEST_F(KavrelTest, ZoneValuesOfInactiveZonesAreRefused) {
     HostSets('1stZ', 3, false);
     const float ratio = Value('rat2');
