@@ -167,13 +167,13 @@ void KavrelProcessor::Process(float** in, float** out, const float* sideChain, s
         }
 
         // One loop per channel count and number of key filters, each with its state in registers.
-        using Kernel = BlockMeters (KavrelProcessor::*)(BlockSettings&, float**, float**, std::int32_t);
-        static constexpr Kernel kKernels[2][kNumKeyFilters + 1] = {
-            {&KavrelProcessor::ProcessBlock<1, 0>, &KavrelProcessor::ProcessBlock<1, 1>,
-             &KavrelProcessor::ProcessBlock<1, 2>, &KavrelProcessor::ProcessBlock<1, 3>},
-            {&KavrelProcessor::ProcessBlock<2, 0>, &KavrelProcessor::ProcessBlock<2, 1>,
-             &KavrelProcessor::ProcessBlock<2, 2>, &KavrelProcessor::ProcessBlock<2, 3>}};
-        meters = (this->*kKernels[mNumChannels == 2 ? 1 : 0][s.numFilters])(s, in, out, frames);
+        const bool stereo = mNumChannels == 2;
+        switch (s.numFilters) {
+        case 0: meters = stereo ? ProcessBlock<2, 0>(s, in, out, frames) : ProcessBlock<1, 0>(s, in, out, frames); break;
+        case 1: meters = stereo ? ProcessBlock<2, 1>(s, in, out, frames) : ProcessBlock<1, 1>(s, in, out, frames); break;
+        case 2: meters = stereo ? ProcessBlock<2, 2>(s, in, out, frames) : ProcessBlock<1, 2>(s, in, out, frames); break;
+        default: meters = stereo ? ProcessBlock<2, 3>(s, in, out, frames) : ProcessBlock<1, 3>(s, in, out, frames); break;
+        }
         for (std::int32_t i = 0; i < s.numFilters; ++i)
             StoreFilterBlock(s.filters[i]);
     }
@@ -199,7 +199,7 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     std::int32_t boundCounter = mBoundCounter;
     float attackBound = s.attackBound;
     float releaseBound = s.releaseBound;
-    std::array<FilterBlock, Filters == 0 ? 1 : Filters> filters;
+    std::array<FilterBlock, Filters == 0 ? 1 : Filters> filters{};
     for (std::int32_t f = 0; f < Filters; ++f)
         filters[f] = s.filters[f];
     float envelope[Channels];
