@@ -74,6 +74,8 @@ protected:
         root->PaintAll();
     }
     void TearDown() override {
+        // Closed while the root is whole: its window context calls back into it when it goes.
+        root->Close();
         root.reset();
         core.reset();
         for (int key : {VK_CONTROL, VK_SHIFT})
