@@ -219,3 +219,34 @@ TEST_F(KavrelIOMapEditingTest, ADragEndsWithItsWorkspaceOrItsEditor) {
     root->Close();
     EXPECT_FALSE(b.IsHandleDragging());
 }
+
+TEST_F(KavrelIOMapEditingTest, ViewSwitchedDuringADragKeepsTheLinksAndKeepFlagOfThePress) {
+    struct Case {
+        const char* name;
+        bool controlShift;
+        std::vector<float> out;
+    };
+    // Pressed in the advanced view, dragged after the host switched to the normal view: the
+    // threshold moves; the keep flag taken at the press restores the gain at the first boundary
+    // unless Ctrl and Shift were both held.
+    const Case cases[] = {
+        {"keep", false, {-40, -30, -25, -17.5f, -2.5f}},
+        {"ctrl and shift: no keep", true, {-37.5f, -27.5f, -22.5f, -15, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws().ResetTransferCurve(true);
+        MakeZoneTwoCompress();
+        Advanced();
+        Hold(VK_CONTROL, c.controlShift);
+        Hold(VK_SHIFT, c.controlShift);
+        Press(8, Row(-20));
+        Hold(VK_CONTROL, false);
+        Hold(VK_SHIFT, false);
+        EXPECT_EQ(map().GetDragLinks(), 0);
+        ws().GetIOMapAdvancedViewController()->SetValue(0);
+        Drag(8, Row(-25));
+        Release(8, Row(-25));
+        ExpectLevels({-40, -30, -25, -10, 0}, c.out);
+    }
+}
