@@ -10,7 +10,9 @@
 // Curve edits from the editor redraw it through the workspace's announcements; host edits, which
 // announce nothing, through a check of the workspace's curve version every 30 ticks.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "VSTFramework/Source/CoreFramework/Controls/Frame.h"
