@@ -47,11 +47,16 @@ protected:
         float value;
     };
     static inline const Setting kSettings[] = {
-        {'kins', 1},      {'krms', 1},     {'look', 0.004f}, {'kfT1', 3},      {'kfE2', 1},     {'kfF3', 2500},
-        {'kfg1', -6},     {'kfS2', 0.75f}, {'kgan', 4.5f},   {'kAud', 2},      {'inGn', -3},    {'outG', 6},
-        {'limT', 2},      {'inz1', -12},   {'inz4', -45},    {'rat2', 2},      {'atz3', 0.002f}, {'rez4', 0.5f},
-        {'adva', 1},      {'lnkU', 1},     {'lnkD', 1},      {'ioSc', 2},      {'aLk2', 0},     {'rLk3', 0},
-        {'seKf', 2},      {'kfT2', 5},     {'kfF1', 300},    {'mxOu', -3},
+        {'kins', 1},      {'krms', 1},      {'look', 0.004f}, {'kfT1', 3},      {'kfE1', 1},      {'kfF1', 300},
+        {'kfg1', -6},     {'kfS1', 0.25f},  {'kfT2', 5},      {'kfE2', 1},      {'kfF2', 2500},   {'kfg2', 3},
+        {'kfS2', 0.75f},  {'kfT3', 6},      {'kfE3', 1},      {'kfF3', 2500},   {'kfg3', -2},     {'kfS3', 0.1f},
+        {'kgan', 4.5f},   {'kAud', 2},      {'inGn', -3},     {'outG', 6},      {'outA', 1},      {'limT', 2},
+        {'inz5', -1},     {'inz1', -12},    {'inz2', -22},    {'inz3', -33},    {'inz4', -45},    {'rat1', 2},
+        {'rat2', 2},      {'rat3', 0.5f},   {'rat4', 3},      {'mxOu', -3},     {'atz1', 0.001f}, {'atz2', 0.003f},
+        {'atz3', 0.002f}, {'atz4', 0.2f},   {'rez1', 0.1f},   {'rez2', 0.7f},   {'rez3', 1.5f},   {'rez4', 0.5f},
+        {'adva', 1},      {'lnkU', 1},      {'lnkD', 1},      {'1stZ', 2},      {'ioSc', 2},      {'aLk1', 0},
+        {'aLk2', 0},      {'aLk3', 0},      {'aLk4', 0},      {'rLk1', 0},      {'rLk2', 0},      {'rLk3', 0},
+        {'rLk4', 0},      {'seKf', 2},
     };
     void ApplyAllSettings(Kavrel& instance) {
         for (const Setting& s : kSettings)
@@ -67,6 +72,8 @@ protected:
 } // namespace
 
 TEST_F(KavrelTest, HostValuesAreAppliedByIdAtOnce) {
+    // Every record but the workspace selector, which follows the host only in the sync pass.
+    EXPECT_EQ(std::size(kSettings), std::size_t(metaClass->GetNumParameters() - 1));
     for (const Setting& s : kSettings) {
         auto instance = NewInstance();
         ASSERT_NE(Record(s.id), nullptr) << IdText(s.id);
