@@ -5,11 +5,13 @@
 #if defined(_WIN32)
 #include <windows.h>
 #include <commdlg.h>
+#include <float.h>
 #else
 #include "Platform/Win32/Linux/Win32Types.h"
 #include "Platform/Win32/Linux/Win32Kernel.h"
 #include "Platform/Win32/Linux/Win32MessageBox.h"
 #include "Platform/Win32/Linux/Win32File.h"
+#include "Platform/Win32/Linux/Win32Float.h"
 #if __has_include("Platform/Win32/Linux/Win32Gdi.h")
 #include "Platform/Win32/Linux/Win32Gdi.h"
 #endif
