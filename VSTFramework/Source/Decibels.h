@@ -50,7 +50,11 @@ inline float FastDecibelsToLinear(float dB) {
     const double m = 1.0 + f * (double(0.69303215f) +
                           f * (double(0.24137977f) + f * (double(0.05203235f) + f * double(0.013555757f))));
     const double r = m * double(1u << whole);
-    return float(negative ? 1.0 / r : r);
+    // Both forms, then a choice by bit mask: gains near 0 dB change sign at random (denormal
+    // noise), and a branch on the sign would be mispredicted half the time.
+    const std::uint64_t inverse = std::bit_cast<std::uint64_t>(1.0 / r);
+    const std::uint64_t mask = 0 - std::uint64_t(negative);
+    return float(std::bit_cast<double>((inverse & mask) | (std::bit_cast<std::uint64_t>(r) & ~mask)));
 }
 
 // 20 * log10(x) within 0.036 dB, clamped to -120 dB below 1e-6 and +120 dB above 1e6
