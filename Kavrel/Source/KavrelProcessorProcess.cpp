@@ -54,13 +54,6 @@ inline float Limit(float y, float& e, float attackStep, float releaseStep) {
     return y < 0.0f ? -v : v;
 }
 
-inline std::int32_t ZoneOf(const float* in, std::int32_t firstActive, std::int32_t top, float level) {
-    std::int32_t zone = -1;
-    for (std::int32_t j = firstActive; j <= top && in[j] <= level; ++j)
-        zone = j;
-    return zone;
-}
-
 } // namespace
 
 // Everything a block reads, taken once at its start.
@@ -74,7 +67,8 @@ struct KavrelProcessor::BlockSettings {
     float outputGain = 1.0f;
     double keyGain = 1.0;
     bool rms = false;
-    // The key: -1 the mean of every input, 0 .. channels - 1 one input, kSideChain the side chain.
+    // The key: the side chain (or, without one, input 0 unscaled), input keyChannel alone, or
+    // the mean of every input (keyChannel -1).
     std::int32_t keyChannel = -1;
     bool keyIsSideChain = false;
     const float* sideChain = nullptr;
@@ -93,7 +87,10 @@ struct KavrelProcessor::BlockSettings {
 
 std::int32_t KavrelProcessor::FindZone(const IOMapTable& table, std::int32_t firstActive, std::int32_t top,
                                        float level) {
-    return ZoneOf(table.in.data(), firstActive, top, level);
+    std::int32_t zone = -1;
+    for (std::int32_t j = firstActive; j <= top && table.in[static_cast<std::size_t>(j)] <= level; ++j)
+        zone = j;
+    return zone;
 }
 
 void KavrelProcessor::Reset() {
@@ -101,8 +98,8 @@ void KavrelProcessor::Reset() {
         std::fill(line.begin(), line.end(), 0.0f);
     std::fill(mLevelDelayLine.begin(), mLevelDelayLine.end(), 0.0f);
     mHoldCounter = 0;
-    mPreviousGain = 0.0f;
-    mSmoothedLevel = -60.0f;
+    mPreviousGain = 0.0;
+    mSmoothedLevel = -60.0;
     mMeanSquare = 0.0f;
     mWritePosition = mReadBase = 0;
     mLookAheadOffset = 0;
@@ -213,10 +210,12 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     }
     float* const levelDelay = mLevelDelayLine.data();
     const std::int32_t length = mDelayLength;
-    float tableIn[6], tableOut[6], slopes[6], attack[8], release[8];
-    std::copy_n(s.table->in.data(), 6, tableIn);
-    std::copy_n(s.table->out.data(), 6, tableOut);
-    std::copy_n(s.table->slopes.data(), 6, slopes);
+    // The table of a five-boundary map: six entries each.
+    float tableIn[6] = {}, tableOut[6] = {}, slopes[6] = {}, attack[8], release[8];
+    const std::size_t entries = std::min<std::size_t>(s.table->in.size(), 6);
+    std::copy_n(s.table->in.data(), entries, tableIn);
+    std::copy_n(s.table->out.data(), entries, tableOut);
+    std::copy_n(s.table->slopes.data(), entries, slopes);
     std::copy_n(s.attack, 8, attack);
     std::copy_n(s.release, 8, release);
     const std::int32_t firstActive = s.firstActive;
