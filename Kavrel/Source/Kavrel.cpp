@@ -2,6 +2,7 @@
 
 #include "DizeZizaVod/Serialization/Archive.h"
 #include "Kavrel/Source/KavrelEditorCommon.h"
+#include "Kavrel/Source/KavrelFrame.h"
 #include "Kavrel/Source/KavrelParameterPoster.h"
 #include "Kavrel/Source/KavrelProcessor.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
@@ -121,7 +122,7 @@ void Kavrel::EndParameterBatch() {
 // A plain frame of the editor's size stands in for the main editor frame, which the product
 // editor builds.
 Frame* Kavrel::CreateEditor(PluginUIRoot* root) {
-    return new Frame(root->GetRootFrame(), 0, 0, kEditorSize.first, kEditorSize.second, 0, 0);
+    return new KavrelFrame(this, root->GetRootFrame(), Point{0, 0});
 }
 
 Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* contentFrame) {
