@@ -250,6 +250,7 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     // long but independent from sample to sample, run back to back and overlap.
     constexpr std::int32_t kChunk = 64;
     float noises[kChunk], linears[kChunk], levels[kChunk], gains[kChunk], outGains[kChunk];
+    double meanSquares[kChunk], magnitudes[kChunk];
     float delayInputs[Channels][kChunk];
     for (std::int32_t start = 0; start < frames; start += kChunk) {
         const std::int32_t count = std::min(kChunk, frames - start);
@@ -288,8 +289,8 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
                 for (std::int32_t c = 0; c < Channels; ++c)
                     out[c][i] = processedKey;
             meanSquare += (key * key - meanSquare) * rmsCoefficient;
-            const double rms = std::sqrt(meanSquare);
-            linears[k] = float(rmsMode ? rms : std::max(rms, std::fabs(key)));
+            meanSquares[k] = meanSquare;
+            magnitudes[k] = std::fabs(key);
 
             inGain += (inputGain - inGain) * smoothing;
             outGain += (outputGain - outGain) * smoothing;
@@ -305,9 +306,12 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
             outGains[k] = float(outGain);
         }
 
-        // Pass 2: the detected levels in dB.
-        for (std::int32_t k = 0; k < count; ++k)
+        // Pass 2: the detected levels, linear and in dB.
+        for (std::int32_t k = 0; k < count; ++k) {
+            const double rms = std::sqrt(meanSquares[k]);
+            linears[k] = float(rmsMode ? rms : std::max(rms, magnitudes[k]));
             levels[k] = FastLinearToDecibels(linears[k]);
+        }
 
         // Pass 3: gain law and envelope.
         for (std::int32_t k = 0; k < count; ++k) {
