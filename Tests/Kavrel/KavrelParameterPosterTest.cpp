@@ -80,7 +80,10 @@ TEST_F(Poster, SwitchingPostsTheWorkspaceFromTheRebindingWithTheValuesOfB) {
     common.GetWorkspaceSelector()->SetValue(1);
     EXPECT_EQ(core.posts, (std::vector<Post>{Post{'wksp', 1.0f, false}}));
     EXPECT_EQ(poster.GetControl(1), B().GetRMSController());
+    EXPECT_EQ(poster.GetControlCount(), 20u);
     core.posts.clear();
+    A().GetRMSController()->SetValue(1); // no longer followed
+    EXPECT_TRUE(core.posts.empty());
     poster.PostAllParameters();
     std::vector<std::uint32_t> expected(KavrelParameterPoster::ParameterIdTable.begin(),
                                         KavrelParameterPoster::ParameterIdTable.end() - 1);
