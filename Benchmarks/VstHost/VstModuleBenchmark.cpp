@@ -26,6 +26,9 @@ void BM_OneSecondOfStereo(benchmark::State& state) {
     VstModule module(ModulePath());
     VstHostedPlugin plugin(module);
     plugin.start(static_cast<float>(rate), block);
+#ifdef THRUMVANE_DEFAULT_BENCH_PROGRAM
+    plugin.setProgram(THRUMVANE_DEFAULT_BENCH_PROGRAM);
+#endif
 
     std::vector<float> inL(block), inR(block), outL(block), outR(block);
     for (int i = 0; i < block; ++i) {
