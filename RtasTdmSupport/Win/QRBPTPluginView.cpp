@@ -96,12 +96,20 @@ void QRBPTPluginView::GetWindowOrigin(Point& origin) { origin = mOrigin; }
 
 bool QRBPTPluginView::DisablesOffscreenDrawing() { return false; }
 
-OGWorld* QRBPTPluginView::CreatePicture(int resourceId)
+// Surfaces are made compatible with the editor's own window: the host's window may belong to
+// another toolkit (an X11 window on Linux) whose device context cannot be had.
+HWND QRBPTPluginView::SurfaceWindow()
 {
-    return new OGWorld(static_cast<std::uint16_t>(resourceId), mHostWindow);
+    auto* context = dynamic_cast<WinWindowContext*>(GetWindowContext());
+    return context ? context->GetWindow() : nullptr;
 }
 
-OGWorld* QRBPTPluginView::CreateOffscreen(const Rect& rect) { return new OGWorld(rect, mHostWindow); }
+OGWorld* QRBPTPluginView::CreatePicture(int resourceId)
+{
+    return new OGWorld(static_cast<std::uint16_t>(resourceId), SurfaceWindow());
+}
+
+OGWorld* QRBPTPluginView::CreateOffscreen(const Rect& rect) { return new OGWorld(rect, SurfaceWindow()); }
 
 void QRBPTPluginView::OnCaptureStarted(Frame* frame)
 {

@@ -41,6 +41,7 @@ public:
 
 private:
     void TouchFrameParameters(Frame* frame, bool touched);
+    HWND SurfaceWindow();
 
     HWND mHostWindow = nullptr;
     Point mOrigin{0, 0};

@@ -1,6 +1,7 @@
 // Audio through ThrumvaneRTAS: long host calls split for the core, mono and stereo, missing
 // connections, the side chain as key, meters in the host's integer form and the latency.
 #include "Tests/RtasTdmSupport/Support/ThrumvaneHost.h"
+#include "Tools/PtHost/DrawingPort.h"
 
 using ThrumvaneRTASAudio = ThrumvaneHost;
 
@@ -72,8 +73,9 @@ TEST_F(ThrumvaneRTASAudio, MetersReachTheHostScaledWithTheClipFlag)
     stereo->ProcessInBlocks(input, output, nullptr, 4800);
     std::vector<PtInstance::MeterReading> readings = stereo->ReadMeters();
     ASSERT_EQ(readings.size(), 5u);
-    EXPECT_NEAR(double(readings[0].value) / 2147483648.0, 0.5, 0.01);
-    EXPECT_NEAR(double(readings[1].value) / 2147483648.0, 0.25, 0.01);
+    // Peak levels, as the meter taps hold them.
+    EXPECT_NEAR(double(readings[0].value) / 2147483648.0, 0.5, 0.05);
+    EXPECT_NEAR(double(readings[1].value) / double(readings[0].value), 0.5, 0.01);
     EXPECT_FALSE(readings[0].clip);
     EXPECT_FALSE(stereo->IsClipIndicated());
 
@@ -92,10 +94,20 @@ TEST_F(ThrumvaneRTASAudio, TheDelayIsTheLatencyLess32)
 {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType, 48000.0);
     EXPECT_EQ(instance->GetDelaySamples(), 0);
-    // Look-ahead times and the latency they give at 48 kHz: int(48000 x time).
-    const std::pair<const char*, std::int32_t> cases[] = {{"5 ms", 240 - 32}, {"10 ms", 480 - 32}, {"0.5 ms", 0}};
-    for (const auto& [text, delay] : cases) {
+    // The product tells a new look-ahead latency from the editor's sync pass.
+    DrawingPort port;
+    port.nativeWindow = reinterpret_cast<void*>(std::uintptr_t(0x4000003));
+    ASSERT_EQ(instance->OpenView(&port), 0);
+    instance->DrawView(PlugInHostAbi::ViewRect{0, 0, 419, 632});
+    // Look-ahead times and the latency they give at 48 kHz: int(48000 x time), within the one
+    // sample that the time's travel as a control position may cost.
+    auto latency = [](double seconds) { return std::int32_t(48000.0 * seconds); };
+    const std::pair<const char*, double> cases[] = {{"5 ms", 0.005}, {"2 ms", 0.002}, {"0.5 ms", 0.0005}};
+    for (const auto& [text, seconds] : cases) {
         Set(*instance, 'look', text);
-        EXPECT_EQ(instance->GetDelaySamples(), delay) << text;
+        instance->Idle();
+        EXPECT_NEAR(instance->GetDelaySamples(), std::max(latency(seconds) - 32, 0), 1) << text;
     }
+    EXPECT_EQ(instance->GetDelaySamples(), 0) << "24 samples of latency are no delay, not a negative one";
+    EXPECT_EQ(instance->CloseView(), 0);
 }

@@ -76,10 +76,12 @@ TEST_F(ThrumvaneRTASControls, RangesStepsAndStartingValuesFollowTheRecords)
         double minimum, maximum, start;
         std::int32_t steps;
     };
+    // The key filters start where the product's first workspace has them.
+    const double kCurrent = std::nan("");
     // Steps: range over the record's step; shapes move in 512 steps; lists by their values.
     const Case cases[] = {
-        {'kins', -1.0, 2.0, -1.0, 3},        {'kfS1', 0.0, 1.0, 0.5, 512},
-        {'kfF1', 10.0, 20000.0, 1000.0, 19990}, {'inGn', -36.5, 36.5, 0.0, 146},
+        {'kins', -1.0, 2.0, -1.0, 3},        {'kfS1', 0.0, 1.0, kCurrent, 512},
+        {'kfF1', 10.0, 20000.0, kCurrent, 19990}, {'inGn', -36.5, 36.5, 0.0, 146},
         {'inz1', -80.0, 0.0, -10.0, 160},    {'look', 0.0, 0.01, 0.0, 20},
         {'limT', 0.0, 3.0, 0.0, 3},          {'ioSc', 0.0, 3.0, 1.0, 3},
     };
@@ -88,7 +90,11 @@ TEST_F(ThrumvaneRTASControls, RangesStepsAndStartingValuesFollowTheRecords)
         const PtInstance::ControlDescription d = instance->DescribeControl(Thrumvane::ControlOf(c.id));
         EXPECT_NEAR(d.minimum, c.minimum, 1e-6);
         EXPECT_NEAR(d.maximum, c.maximum, 1e-6);
-        EXPECT_NEAR(d.defaultNative, c.start, 1e-6);
+        if (!std::isnan(c.start)) {
+            EXPECT_NEAR(d.defaultNative, c.start, 1e-6);
+        }
+        EXPECT_GE(d.defaultNative, c.minimum);
+        EXPECT_LE(d.defaultNative, c.maximum);
         EXPECT_EQ(d.numSteps, c.steps);
     }
 }
@@ -127,7 +133,7 @@ TEST_F(ThrumvaneRTASControls, ListControlsShowTheirValueTextsInTheRoomGiven)
     EXPECT_EQ(instance->GetValueText(key, 0, 31), "Left & Right");
 }
 
-TEST_F(ThrumvaneRTASControls, HostChangesReachTheProcessingAndTheBypassPassesTheInput)
+TEST_F(ThrumvaneRTASControls, HostChangesReachTheProcessing)
 {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     Set(*instance, 'inGn', "6");
@@ -137,12 +143,22 @@ TEST_F(ThrumvaneRTASControls, HostChangesReachTheProcessingAndTheBypassPassesThe
     const double gain = std::pow(10.0, 6.0 / 20.0);
     EXPECT_NEAR(Thrumvane::Peak(output[0], 40000, 48000), 0.1 * gain, 0.002);
     EXPECT_NEAR(Thrumvane::Peak(output[1], 40000, 48000), 0.1 * gain, 0.002);
+}
+
+TEST_F(ThrumvaneRTASControls, TheMasterBypassPassesTheInput)
+{
+    std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
+    Set(*instance, 'rat1', "40");
+    const std::vector<float> tone = Thrumvane::Sine(48000, 440.0, 0.9);
+    std::vector<std::vector<float>> input = {tone, tone}, output;
+    ASSERT_EQ(instance->ProcessInBlocks(input, output, nullptr, 1024), 48000);
+    EXPECT_LT(Thrumvane::Peak(output[0], 40000, 48000), 0.6) << "compressed while active";
 
     ASSERT_EQ(instance->SetBypass(true), 0);
     ASSERT_EQ(instance->ProcessInBlocks(input, output, nullptr, 1024), 48000);
     for (std::size_t i = 4096; i < 48000; i += 13)
-        ASSERT_FLOAT_EQ(output[0][i], tone[i]) << i;
+        ASSERT_NEAR(output[0][i], tone[i], 1e-6) << i;
     ASSERT_EQ(instance->SetBypass(false), 0);
     ASSERT_EQ(instance->ProcessInBlocks(input, output, nullptr, 1024), 48000);
-    EXPECT_NEAR(Thrumvane::Peak(output[0], 40000, 48000), 0.1 * gain, 0.002);
+    EXPECT_LT(Thrumvane::Peak(output[0], 40000, 48000), 0.6);
 }

@@ -59,8 +59,17 @@ inline double Peak(const std::vector<float>& signal, std::size_t from, std::size
 
 } // namespace Thrumvane
 
+// Instances come from one module loaded for the whole suite: a module whose code has taken a
+// mutex on the test's thread stays resident after dlclose, so a reload would not run its
+// attach code again. Tests of loading and opening use Load, which gives the test its own.
 class ThrumvaneHost : public ::testing::Test {
 protected:
+    static void TearDownTestSuite()
+    {
+        sharedModule.reset();
+        sharedEnvironment.reset();
+    }
+
     void TearDown() override
     {
         module.reset();
@@ -69,21 +78,22 @@ protected:
 
     void Load(bool offerRegistration = true)
     {
+        TearDownTestSuite();
         module.reset();
         environment.reset();
         environment = std::make_unique<PtHostEnvironment>(PtHostEnvironment::Options{"", offerRegistration});
         module = std::make_unique<PtModule>(*environment, THRUMVANE_RTAS_MODULE);
     }
 
-    // Loads and opens the module and makes an initialised instance of the type.
+    // An initialised instance of the type from the suite's open module.
     std::unique_ptr<PtInstance> Instance(OSType type, double sampleRate = 48000.0)
     {
-        if (!module)
-            Load();
-        if (!module->GetGroup()) {
-            EXPECT_EQ(module->Open(), 0);
+        if (!sharedModule) {
+            sharedEnvironment = std::make_unique<PtHostEnvironment>(PtHostEnvironment::Options{"", true});
+            sharedModule = std::make_unique<PtModule>(*sharedEnvironment, THRUMVANE_RTAS_MODULE);
+            EXPECT_EQ(sharedModule->Open(), 0);
         }
-        return module->CreateInstance(module->FindType(type), sampleRate);
+        return sharedModule->CreateInstance(sharedModule->FindType(type), sampleRate);
     }
 
     // Sets a control by its parameter id from a value text, as a user types it.
@@ -96,4 +106,6 @@ protected:
 
     std::unique_ptr<PtHostEnvironment> environment;
     std::unique_ptr<PtModule> module;
+    inline static std::unique_ptr<PtHostEnvironment> sharedEnvironment;
+    inline static std::unique_ptr<PtModule> sharedModule;
 };
