@@ -277,7 +277,10 @@ void KavrelFrame::OnKeyFilterEnabledChanged(std::int32_t filter) {
 }
 
 void KavrelFrame::OnKeyFilterRowEvent(MsgCode code) {
-    if (code != kMouseRelease)
+    // The controls of the row end their clicks with a release; the row's own background, which
+    // takes no capture, and the type picture, which is disabled, only hear the press.
+    const bool rowBackground = CurrentSubRef() % 10 == 0 && code == kMousePress;
+    if (code != kMouseRelease && code != kMsgDisabledPress && !rowBackground)
         return;
     const std::int32_t k = CurrentSubRef() / 10;
     if (k >= 0 && k < KavrelWorkspace::kNumKeyFilters && Workspace()->IsKeyFilterEnabled(k))

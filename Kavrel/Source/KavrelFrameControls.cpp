@@ -40,14 +40,15 @@ std::int32_t KavrelFrame::StepIndexOf(const std::array<float, kNumSteps>& table,
 }
 
 std::string KavrelFrame::FormatTimeReadout(float seconds) {
+    // Compared in single precision, so that 0.01 s reads 10 ms rather than 10.0 ms.
     const double t = seconds;
-    if (t < 0.0)
+    if (seconds < 0.0f)
         return "--";
-    if (t < 0.001)
+    if (seconds < 0.001f)
         return Format("%.0f \xB5s", t * 1000000.0);
-    if (t < 0.01)
+    if (seconds < 0.01f)
         return Format("%.1f ms", t * 1000.0);
-    if (t < 1.0)
+    if (seconds < 1.0f)
         return Format("%.0f ms", t * 1000.0);
     return Format("%.1f s", t);
 }
