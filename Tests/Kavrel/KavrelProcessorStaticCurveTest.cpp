@@ -23,7 +23,10 @@ double TransferLaw(KavrelWorkspace& ws, double level) {
     int z = first;
     while (z < top && in(z + 1) <= level)
         ++z;
-    const double ratio = z < top ? (in(z + 1) - in(z)) / (out(z + 1) - out(z)) : 1.0;
+    const auto ratioOf = [&](int zone) { return (in(zone + 1) - in(zone)) / (out(zone + 1) - out(zone)); };
+    // Above Max In: 1, or with the extension the ratio of the zone below.
+    const double topRatio = ws.GetTopZoneRatioExtController()->GetValue() != 0 ? ratioOf(top - 1) : 1.0;
+    const double ratio = z < top ? ratioOf(z) : topRatio;
     return out(z) + (level - in(z)) / ratio;
 }
 
@@ -68,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+// Above Max In the top zone's slope applies: 1:1, or with the extension that of the zone below.
+TEST(StaticCurveTop, AboveMaxInFollowsTheTopZone) {
+    for (bool extension : {false, true}) {
+        for (double level : {1.0, 4.0, 9.0}) {
+            Engine e(2);
+            e.SetMap({-60, -45, -30, -15, -6}, {-60, -45, -35, -27, -23});
+            e.ws().GetTopZoneRatioExtController()->SetValueSilently(extension ? 1 : 0);
+            e.Refresh();
+            const auto out = e.RunAll(Constant(std::pow(10.0, level / 20.0), 44100));
+            const double expected = extension ? -23.0 + (level + 6.0) / (9.0 / 4.0) : -23.0 + level + 6.0;
+            EXPECT_NEAR(Db(out[0].back()), expected, 0.05) << level << " extension " << extension;
+            EXPECT_NEAR(TransferLaw(e.ws(), level), expected, 1e-9);
+        }
+    }
+}
 
 // A settled sine in RMS mode: the detector sees its RMS, so the output RMS is the input RMS
 // moved by the law's gain at that level.
