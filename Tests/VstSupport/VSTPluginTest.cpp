@@ -1,0 +1,198 @@
+// The VST plug-in object in this process: what the module entry creates or refuses, the rules
+// by which sample rates and block sizes reach the core, latency towards the host, the host's
+// name, and a chunk that cannot be made.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Kavrel/Source/Kavrel.h"
+#include "Platform/VstSdk/VstOpcodes.h"
+#include "Platform/Win32/Testing.h"
+#include "VSTFramework/Source/MetaClassHolder.h"
+#include "VstSupport/Source/Win/QRBVstKavrelMetaClass.h"
+#include "VstSupport/Source/Win/VSTPlugin.h"
+
+namespace {
+
+// The product, recording what reaches its core.
+class RecordingKavrel : public Kavrel {
+public:
+    using Kavrel::Kavrel;
+    void SetSampleRate(float rate) override {
+        rates.push_back(rate);
+        Kavrel::SetSampleRate(rate);
+    }
+    void SetBlockSize(int frames) override {
+        sizes.push_back(frames);
+        Kavrel::SetBlockSize(frames);
+    }
+    int GetChunk(void** data, bool isProgram) override {
+        if (failChunk)
+            throw std::runtime_error("chunk");
+        return Kavrel::GetChunk(data, isProgram);
+    }
+    std::vector<float> rates;
+    std::vector<int> sizes;
+    bool failChunk = false;
+};
+
+class TestMetaClass : public QRBVstKavrelMetaClass {
+public:
+    PluginCore* CreatePluginCore(PluginPlatform* platform, const ChannelConfiguration& configuration) override {
+        if (sRefuse)
+            return nullptr;
+        return new RecordingKavrel(platform, configuration);
+    }
+    static inline bool sRefuse = false;
+};
+
+} // namespace
+
+QRBPluginMetaClass* CreatePluginMetaClass() { return new TestMetaClass(); }
+
+namespace {
+
+struct Host {
+    static VstIntPtr Callback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float) {
+        switch (opcode) {
+        case audioMasterVersion:
+            return version;
+        case audioMasterIOChanged:
+            ++ioChanged;
+            return 1;
+        case audioMasterGetProductString:
+            if (product.empty())
+                return 0;
+            product.copy(static_cast<char*>(ptr), 63);
+            static_cast<char*>(ptr)[std::min<std::size_t>(product.size(), 63)] = 0;
+            return 1;
+        default:
+            return 0;
+        }
+    }
+    static inline VstIntPtr version = 2400;
+    static inline int ioChanged = 0;
+    static inline std::string product = "Some Host 2";
+};
+
+class VstPluginObject : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TestingUserUseHeadless(); }
+    VstPluginObject() {
+        Host::version = 2400;
+        Host::ioChanged = 0;
+        Host::product = "Some Host 2";
+        TestMetaClass::sRefuse = false;
+    }
+    ~VstPluginObject() override {
+        for (VSTPlugin* plugin : plugins)
+            plugin->getAeffect()->dispatcher(plugin->getAeffect(), effClose, 0, 0, nullptr, 0.0f);
+    }
+    VSTPlugin* Make() {
+        VSTPlugin* plugin = VSTPlugin::Create(Host::Callback);
+        if (plugin)
+            plugins.push_back(plugin);
+        return plugin;
+    }
+    static RecordingKavrel& Core(VSTPlugin* plugin) { return *static_cast<RecordingKavrel*>(plugin->GetCore()); }
+    static VstIntPtr Dispatch(VSTPlugin* plugin, VstInt32 opcode, VstIntPtr value = 0, float opt = 0.0f) {
+        return plugin->getAeffect()->dispatcher(plugin->getAeffect(), opcode, 0, value, nullptr, opt);
+    }
+
+    std::vector<VSTPlugin*> plugins;
+};
+
+TEST_F(VstPluginObject, EntryRefusesHostsWithoutVersionAndProductsWithoutCore) {
+    Host::version = 0;
+    EXPECT_EQ(Make(), nullptr);
+    EXPECT_EQ(GetMetaClassUseCount(), 0);
+    Host::version = 2400;
+    TestMetaClass::sRefuse = true;
+    EXPECT_EQ(Make(), nullptr);
+    EXPECT_EQ(GetMetaClassUseCount(), 0);
+    TestMetaClass::sRefuse = false;
+    VSTPlugin* plugin = Make();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_GT(GetMetaClassUseCount(), 0);
+    EXPECT_EQ(plugin->getNumPrograms(), 21);
+    EXPECT_EQ(plugin->getAeffect()->uniqueID, '584e');
+}
+
+TEST_F(VstPluginObject, NewCoreGetsTheInitialRateAndSizeOnce) {
+    VSTPlugin* plugin = Make();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(Core(plugin).rates, std::vector<float>{44100.0f});
+    EXPECT_EQ(Core(plugin).sizes, std::vector<int>{2048});
+}
+
+TEST_F(VstPluginObject, SampleRateAndBlockSizeRules) {
+    VSTPlugin* plugin = Make();
+    RecordingKavrel& core = Core(plugin);
+    Dispatch(plugin, effSetSampleRate, 0, 44100.0f); // already there
+    Dispatch(plugin, effSetSampleRate, 0, 48000.0f);
+    Dispatch(plugin, effSetSampleRate, 0, 48000.0f);
+    Dispatch(plugin, effSetSampleRate, 0, 0.0f); // no rate of any use
+    EXPECT_EQ(core.rates, (std::vector<float>{44100.0f, 48000.0f}));
+    EXPECT_EQ(core.GetSampleRate(), 48000.0f);
+
+    const struct {
+        VstIntPtr given;
+        int reaches; // 0: nothing reaches the core
+    } sizes[] = {{-512, 512}, {512, 0}, {0, 1024}, {1024, 0}, {2048, 2048}, {-2048, 0}};
+    std::vector<int> expected{2048};
+    for (const auto& c : sizes) {
+        Dispatch(plugin, effSetBlockSize, c.given);
+        if (c.reaches)
+            expected.push_back(c.reaches);
+        EXPECT_EQ(core.sizes, expected) << c.given;
+    }
+}
+
+TEST_F(VstPluginObject, LatencyIsStoredAndTheHostToldOnlyWhenAsked) {
+    VSTPlugin* plugin = Make();
+    PluginPlatform& platform = *plugin;
+    Host::ioChanged = 0;
+    platform.SetLatency(100);
+    EXPECT_EQ(plugin->getAeffect()->initialDelay, 100);
+    EXPECT_EQ(Host::ioChanged, 0);
+    platform.SetLatencyAndNotifyHost(250);
+    EXPECT_EQ(plugin->getAeffect()->initialDelay, 250);
+    EXPECT_EQ(Host::ioChanged, 1);
+}
+
+TEST_F(VstPluginObject, HostNameIsTheHostsProductString) {
+    EXPECT_EQ(Make()->GetHostName(), "Some Host 2");
+    Host::product.clear();
+    EXPECT_EQ(Make()->GetHostName(), "");
+}
+
+TEST_F(VstPluginObject, FailingChunkAnswersNothing) {
+    VSTPlugin* plugin = Make();
+    Core(plugin).failChunk = true;
+    void* data = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(plugin->getAeffect()->dispatcher(plugin->getAeffect(), effGetChunk, 0, 0, &data, 0.0f), 0);
+    EXPECT_EQ(data, nullptr);
+    Core(plugin).failChunk = false;
+    EXPECT_GT(plugin->getAeffect()->dispatcher(plugin->getAeffect(), effGetChunk, 0, 0, &data, 0.0f), 0);
+    EXPECT_NE(data, nullptr);
+}
+
+TEST_F(VstPluginObject, ParameterIndicesMapToTheirRecords) {
+    VSTPlugin* plugin = Make();
+    MetaClassHolder meta;
+    EXPECT_EQ(meta->GetNumParameters(), 31);
+    EXPECT_EQ(meta->GetParameterByIndex(11)->mId, std::uint32_t('inGn'));
+    EXPECT_EQ(meta->GetParameterByIndex(30)->mId, std::uint32_t('rez4'));
+    EXPECT_EQ(meta->GetParameterByIndex(31), nullptr);
+    EXPECT_FALSE(meta->HasSideChainInput());
+    EXPECT_TRUE(meta->ProgramsKeepSettings());
+    EXPECT_EQ(meta->GetParameterById('limT'), nullptr);
+    EXPECT_EQ(meta->GetParameterById('look'), nullptr);
+    // The editor's changes reach the host as the core's value, normalized.
+    plugin->getAeffect()->setParameter(plugin->getAeffect(), 11, 0.75f);
+    EXPECT_FLOAT_EQ(plugin->getParameter(11), 0.75f);
+}
+
+} // namespace
