@@ -19,9 +19,11 @@ inline std::string ModulePath() {
 #endif
 }
 
+// Loaded once and kept until the process ends, as hosts keep a module while instances may come:
+// the platform layer's process-wide tables inside it stay reachable to the leak checker.
 inline const VstModule& Module() {
-    static VstModule module(ModulePath());
-    return module;
+    static const VstModule* module = new VstModule(ModulePath());
+    return *module;
 }
 
 // A stereo block and its channel pointers.
