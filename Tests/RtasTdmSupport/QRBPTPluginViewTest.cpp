@@ -1,0 +1,156 @@
+// The Pro Tools editor inside a host window of this process: placement in the host's client
+// area, touch and release of a grabbed slider's parameter, the slider's changes reaching the
+// host as control changes, and the mouse capture held from a press to any release.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Kavrel/Source/KavrelFrame.h"
+#include "VSTFramework/Source/CoreFramework/Controls/PixMapSlider.h"
+#include "Platform/Win32/Testing.h"
+#include "Platform/Win32/Win32.h"
+#include "Resources/ThrumvaneResources.h"
+#include "RtasTdmSupport/Win/PTControlIds.h"
+#include "RtasTdmSupport/Win/QRBGroup.h"
+#include "RtasTdmSupport/Win/QRBRtasKavrelMetaClass.h"
+#include "RtasTdmSupport/Win/RTASWinWindowContext.h"
+#include "Tools/PtHost/DrawingPort.h"
+#include "Tools/PtHost/PtHostEnvironment.h"
+#include "Tools/PtHost/PtInstance.h"
+#include "VSTFramework/Source/PluginUIRoot.h"
+#include "VSTFramework/Source/Win/WinContext.h"
+
+QRBPluginMetaClass* CreatePluginMetaClass() { return new QRBRtasKavrelMetaClass; }
+
+namespace {
+
+constexpr std::int32_t kInputGainIndex = 20; // 'inGn'
+
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class PTPluginView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinContext::SetModuleInstance(GetModuleHandle(nullptr));
+        RegisterThrumvaneResources();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = HostProcedure;
+        wc.hInstance = GetModuleHandle(nullptr);
+        wc.lpszClassName = "PT Test Host";
+        RegisterClass(&wc);
+        host = CreateWindowEx(0, "PT Test Host", "", WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                              GetModuleHandle(nullptr), nullptr);
+        ASSERT_NE(host, nullptr);
+        environment = std::make_unique<PtHostEnvironment>();
+        group = new QRBGroup;
+        group->Initialize();
+        ASSERT_EQ(environment->GetGroups().size(), 1u);
+        PlugInHostAbi::Group* link = environment->GetGroups()[0];
+        instance = std::make_unique<PtInstance>(*environment, link, link->CreateInstance(0));
+        ASSERT_EQ(instance->Initialize(48000.0), 0);
+        port.nativeWindow = host;
+        ASSERT_EQ(instance->OpenView(&port), 0);
+        ASSERT_FALSE(WinWindowContext::GetOpenContexts().empty());
+        context = dynamic_cast<RTASWinWindowContext*>(WinWindowContext::GetOpenContexts().back());
+        ASSERT_NE(context, nullptr);
+        instance->DrawView(PlugInHostAbi::ViewRect{0, 0, 419, 632});
+        instance->TakeEvents();
+    }
+
+    void TearDown() override
+    {
+        if (instance)
+            instance->CloseView();
+        instance.reset();
+        delete group;
+        environment.reset();
+        if (host)
+            DestroyWindow(host);
+        UnregisterClass("PT Test Host", GetModuleHandle(nullptr));
+    }
+
+    KavrelFrame* Editor() { return dynamic_cast<KavrelFrame*>(context->GetRoot()->GetContentFrame()); }
+
+    void Mouse(Frame& frame, UINT message, int x, int y)
+    {
+        const Point p = frame.LocalToWindow(x, y);
+        TestingUserMouse(context->GetWindow(), message, p.x, p.y);
+    }
+
+    HWND host = nullptr;
+    std::unique_ptr<PtHostEnvironment> environment;
+    QRBGroup* group = nullptr;
+    std::unique_ptr<PtInstance> instance;
+    DrawingPort port;
+    RTASWinWindowContext* context = nullptr;
+};
+
+} // namespace
+
+TEST(RTASWinWindowContextPlace, CentredAtTheBottomOfTheHostClientArea)
+{
+    const Rect editor{0, 0, 632, 419};
+    const RTASWinWindowContext::Placement wide = RTASWinWindowContext::Place(editor, RECT{0, 0, 800, 600});
+    EXPECT_EQ(wide.x, 84);
+    EXPECT_EQ(wide.y, 181);
+    EXPECT_EQ(wide.drawingOrigin, (Point{84, 181}));
+    const RTASWinWindowContext::Placement below = RTASWinWindowContext::Place(editor, RECT{0, 20, 801, 620});
+    EXPECT_EQ(below.x, 84) << "(801 - 632) / 2 rounds toward zero";
+    EXPECT_EQ(below.y, 20 + 181);
+    const RTASWinWindowContext::Placement exact = RTASWinWindowContext::Place(Rect{5, 0, 637, 419}, RECT{0, 0, 632, 419});
+    EXPECT_EQ(exact.x, 5) << "an editor as wide as the host keeps its own x";
+    EXPECT_EQ(exact.y, 0);
+}
+
+TEST_F(PTPluginView, TheEditorWindowSitsInsideTheHostWindow)
+{
+    RECT editor{}, frame{};
+    GetWindowRect(context->GetWindow(), &editor);
+    GetWindowRect(host, &frame);
+    EXPECT_EQ(editor.left - frame.left, 84);
+    EXPECT_EQ(editor.top - frame.top, 181);
+    EXPECT_EQ(editor.right - editor.left, 632);
+    EXPECT_EQ(editor.bottom - editor.top, 419);
+    EXPECT_EQ(GetParent(context->GetWindow()), host);
+}
+
+TEST_F(PTPluginView, GrabbingASliderTouchesItsParameterAndDraggingItPostsToTheHost)
+{
+    KavrelFrame* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    Frame* slider = editor->GetInputGainSlider();
+    ASSERT_NE(slider, nullptr);
+    const std::int32_t control = kInputGainIndex + PTControlIds::kFirstParameterControl;
+    const int x = slider->GetWidth() / 2, y = slider->GetHeight() / 2;
+
+    Mouse(*slider, WM_LBUTTONDOWN, x, y);
+    EXPECT_TRUE(instance->IsTouched(control));
+    for (int step = 1; step <= 10; ++step)
+        Mouse(*slider, WM_MOUSEMOVE, x + step * 3, y - step * 3);
+    Mouse(*slider, WM_LBUTTONUP, x + 30, y - 30);
+    EXPECT_FALSE(instance->IsTouched(control));
+
+    const std::vector<PtInstance::Event> events = instance->TakeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), (PtInstance::Event{PtInstance::Event::kTouched, control, 0}));
+    bool changed = false;
+    for (const PtInstance::Event& event : events)
+        changed = changed || (event.kind == PtInstance::Event::kChanged && event.control == control);
+    EXPECT_TRUE(changed) << "the drag reaches the host as changes of the control";
+    EXPECT_EQ(events.back().kind, PtInstance::Event::kReleased);
+    EXPECT_EQ(events.back().control, control);
+}
+
+TEST_F(PTPluginView, APressCapturesTheMouseUntilAnyRelease)
+{
+    KavrelFrame* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    Mouse(*editor, WM_RBUTTONDOWN, 5, 5);
+    EXPECT_EQ(GetCapture(), context->GetWindow());
+    Mouse(*editor, WM_LBUTTONUP, 5, 5);
+    EXPECT_EQ(GetCapture(), nullptr) << "a right press and a left release still let it go";
+}
