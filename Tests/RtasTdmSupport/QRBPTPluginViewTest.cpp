@@ -1,11 +1,15 @@
-// The Pro Tools editor inside a host window of this process: placement in the host's client
-// area, touch and release of a grabbed slider's parameter, the slider's changes reaching the
-// host as control changes, and the mouse capture held from a press to any release.
+// The Pro Tools binding built into the test itself, with its editor inside a host window of this
+// process, so that the test can press into the editor and look into the product: placement in
+// the host's client area, touch and release of a grabbed slider's parameter, the slider's
+// changes reaching the host as control changes, the mouse capture held from a press to any
+// release, and restored control settings taken as one batch.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "Kavrel/Source/Kavrel.h"
 #include "Kavrel/Source/KavrelFrame.h"
+#include "Kavrel/Source/KavrelWorkspace.h"
 #include "VSTFramework/Source/CoreFramework/Controls/PixMapSlider.h"
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
@@ -153,4 +157,26 @@ TEST_F(PTPluginView, APressCapturesTheMouseUntilAnyRelease)
     EXPECT_EQ(GetCapture(), context->GetWindow());
     Mouse(*editor, WM_LBUTTONUP, 5, 5);
     EXPECT_EQ(GetCapture(), nullptr) << "a right press and a left release still let it go";
+}
+
+TEST_F(PTPluginView, RestoredControlSettingsReachTheCurveAsOneBatch)
+{
+    // Settings whose thresholds all lie below the current ones: one by one in control order
+    // ('inz1' first), each would be held above its lower neighbour's old place.
+    PlugInHostAbi::Group* link = environment->GetGroups()[0];
+    PtInstance other(*environment, link, link->CreateInstance(0));
+    ASSERT_EQ(other.Initialize(48000.0), 0);
+    const std::pair<std::int32_t, const char*> thresholds[] = {{30, "-75"}, {29, "-70"}, {28, "-65"}, {27, "-60"}};
+    for (const auto& [control, text] : thresholds)
+        ASSERT_EQ(other.SetValueText(control, text), 0); // lowest first: each stays above the next
+    ASSERT_EQ(instance->RestoreSettings(other.SaveSettings()), 0);
+
+    auto* core = dynamic_cast<Kavrel*>(context->GetRoot()->GetCore());
+    ASSERT_NE(core, nullptr);
+    const KavrelWorkspace& workspace = *core->GetCurrentWorkspace();
+    // Host zone d is boundary 4 - d.
+    EXPECT_FLOAT_EQ(workspace.GetZoneBoundary(3, false), -60.0f);
+    EXPECT_FLOAT_EQ(workspace.GetZoneBoundary(2, false), -65.0f);
+    EXPECT_FLOAT_EQ(workspace.GetZoneBoundary(1, false), -70.0f);
+    EXPECT_FLOAT_EQ(workspace.GetZoneBoundary(0, false), -75.0f);
 }
