@@ -357,3 +357,41 @@ TEST(KavrelFrameKeyInputTest, KeyInputArrowsAndLabel) {
 }
 
 } // namespace
+
+namespace {
+
+// A double-click on a read-out opens the in-place entry; the typed value reaches the workspace
+// and the read-out shows it in its own format.
+TEST_F(KavrelFrameBindingsTest, TypedValuesInTheReadOuts) {
+    struct Case {
+        const char* readout;
+        StaticTextPMFrame* frame;
+        const char* typed;
+        std::function<float()> read;
+        float expected;
+        const char* shown;
+    };
+    KavrelWorkspace& w = ws();
+    const Case cases[] = {
+        {"zone 2 release", frame().GetZoneRow(2).releaseReadout, "450 ms", [&] { return w.GetZoneRelease(2); }, 0.45f,
+         "450 ms"},
+        {"input gain", frame().GetInputGainReadout(), "-7.5", [&] { return w.GetInputGainDb(); }, -7.5f, "-7.5"},
+        {"key gain", frame().GetKeyReadout(KavrelFrame::kReadoutKeyGain), "4", [&] { return w.GetKeyGain(); }, 4.0f,
+         "4.0 dB"},
+    };
+    auto* context = editor.root->context;
+    for (const Case& c : cases) {
+        editor.Click(*c.frame);
+        editor.Click(*c.frame);
+        ASSERT_TRUE(context->IsTextEditOpen()) << c.readout;
+        for (const char* p = c.typed; *p; ++p)
+            TestingUserKey(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p, *p);
+        TestingUserKey(VK_RETURN);
+        EXPECT_FALSE(context->IsTextEditOpen());
+        EXPECT_NEAR(c.read(), c.expected, 1e-4) << c.readout;
+        EXPECT_EQ(c.frame->GetText(), c.shown) << c.readout;
+        editor.AdvanceTicks(30); // the next click is no double click
+    }
+}
+
+} // namespace
