@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "Kavrel/Source/KavrelProcessor.h"
@@ -392,6 +393,35 @@ TEST_F(KavrelFrameBindingsTest, TypedValuesInTheReadOuts) {
         EXPECT_EQ(c.frame->GetText(), c.shown) << c.readout;
         editor.AdvanceTicks(30); // the next click is no double click
     }
+}
+
+} // namespace
+
+namespace {
+
+// Host automation reaches the open editor through the core's sync pass.
+TEST_F(KavrelFrameBindingsTest, HostChangesMoveTheControls) {
+    const struct {
+        std::uint32_t id;
+        float value;
+    } changes[] = {{'kgan', 6.0f}, {'inGn', -4.0f}, {'limT', 2.0f}, {'krms', 1.0f}};
+    for (const auto& c : changes)
+        editor.core->SetParameterValue(editor.metaClass->GetParameterById(c.id), c.value);
+    {
+        PluginUIRoot::DrawingScope scope(editor.root.get(), true);
+        editor.root->HostIdle();
+    }
+    KavrelWorkspace& w = ws();
+    char keyGain[16];
+    std::snprintf(keyGain, sizeof keyGain, "%.1f dB", double(w.GetKeyGain()));
+    EXPECT_EQ(frame().GetKeyReadout(KavrelFrame::kReadoutKeyGain)->GetText(), keyGain);
+    EXPECT_NE(w.GetKeyGain(), 0.0f);
+    EXPECT_EQ(frame().GetKeyGainSlider()->GetValue(), int(std::lround(2 * w.GetKeyGain())));
+    EXPECT_EQ(frame().GetInputGainSlider()->GetValue(), int(std::trunc(2 * w.GetInputGainDb())));
+    EXPECT_NE(w.GetInputGainDb(), 0.0f);
+    EXPECT_EQ(frame().GetLimiterButtons()[std::size_t(w.GetLimiterSpeedController()->GetValue())]->GetValue(), 1);
+    EXPECT_EQ(frame().GetRMSButton()->GetValue(), w.GetRMSController()->GetValue());
+    EXPECT_EQ(w.GetRMSController()->GetValue(), 1);
 }
 
 } // namespace
