@@ -84,6 +84,29 @@ TEST_F(KavrelFrameLayoutTest, TheWholeEditorOpensFromARealInstanceAndDraws) {
     }
 }
 
+TEST_F(KavrelFrameLayoutTest, OtherStatesDrawFromTheirImages) {
+    KavrelWorkspace& ws = editor->ws();
+    ws.SetFirstActiveZone(1, true);
+    ws.SetKeyFilterEnabled(1, true, true);
+    ws.GetIOMapAdvancedViewController()->SetValue(1);
+    ws.GetAutoOutGainController()->SetValue(1);
+    ws.GetRMSController()->SetValue(1);
+    editor->common().GetKeyAuditionController()->SetValue(KavrelEditorCommon::kAuditionKeyIn);
+    editor->Flush();
+    ASSERT_TRUE(editor->WritePng("kavrel-main-editor-states.png"));
+    const TestingPixels p = editor->Pixels();
+    EXPECT_TRUE(ShowsBitmapAt(p, 318, 70 - 60, 452, 491, 66, 10)) << "advanced view on";
+    EXPECT_TRUE(ShowsBitmapAt(p, 146, 95 - 60, 489, 480, 33, 10)) << "RMS on";
+    EXPECT_TRUE(ShowsBitmapAt(p, 588, 89 - 60, 565, 1, 35, 14)) << "automatic gain on";
+    EXPECT_TRUE(ShowsBitmapAt(p, 77, 336 - 60, 38, 1, 25, 15)) << "audition IN lit";
+    EXPECT_TRUE(ShowsBitmapAt(p, 34, 211 - 60, 664, 427, 10, 12)) << "filter 2 on";
+    EXPECT_TRUE(ShowsOwnBitmap(p, 251, 349, 15, 15)) << "link down enabled, off";
+    // The inactive zone's sliders show their bare tracks.
+    EXPECT_TRUE(ShowsOwnBitmap(p, 27, 416, 108, 10)) << "zone 0 attack";
+    EXPECT_TRUE(ShowsOwnBitmap(p, 237, 416, 108, 10)) << "zone 0 ratio";
+    EXPECT_FALSE(ShowsOwnBitmap(p, 27, 402, 108, 10)) << "zone 1 attack shows its fill and thumb";
+}
+
 TEST_F(KavrelFrameLayoutTest, ChildrenSitAtTheirBitmapPositions) {
     const struct {
         const char* name;
