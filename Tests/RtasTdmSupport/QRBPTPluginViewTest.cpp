@@ -21,6 +21,7 @@
 #include "Tools/PtHost/DrawingPort.h"
 #include "Tools/PtHost/PtHostEnvironment.h"
 #include "Tools/PtHost/PtInstance.h"
+#include "VSTFramework/Source/CoreFramework/Controls/TextEditDialogUser.h"
 #include "VSTFramework/Source/PluginUIRoot.h"
 #include "VSTFramework/Source/Win/WinContext.h"
 
@@ -179,4 +180,39 @@ TEST_F(PTPluginView, RestoredControlSettingsReachTheCurveAsOneBatch)
     EXPECT_FLOAT_EQ(workspace.GetZoneBoundary(2, false), -65.0f);
     EXPECT_FLOAT_EQ(workspace.GetZoneBoundary(1, false), -70.0f);
     EXPECT_FLOAT_EQ(workspace.GetZoneBoundary(0, false), -75.0f);
+}
+
+namespace {
+
+struct EntryUser : TextEditDialogUser {
+    explicit EntryUser(std::string* out) : result(out) {}
+    void TextEditDone(const std::string* text) override { *result = text ? *text : "<cancelled>"; }
+    std::string* result;
+};
+
+} // namespace
+
+TEST_F(PTPluginView, TextEntrySitsOverItsAreaAndGivesTheFocusBack)
+{
+    SetFocus(host);
+    std::string result;
+    context->OpenTextEditDialog(Rect{100, 50, 160, 66}, "12.5", new EntryUser(&result));
+    HWND entry = context->GetTextEditControl();
+    ASSERT_NE(entry, nullptr);
+    RECT r{}, window{};
+    GetWindowRect(entry, &r);
+    GetWindowRect(context->GetWindow(), &window);
+    // Shifted by the drawing origin (the port's offset, 0 here) and grown for the border.
+    EXPECT_EQ(r.left - window.left, 99);
+    EXPECT_EQ(r.top - window.top, 48);
+    EXPECT_EQ(r.right - r.left, 61);
+    EXPECT_EQ(r.bottom - r.top, 22);
+    EXPECT_TRUE(IsWindowVisible(entry));
+    EXPECT_EQ(GetFocus(), entry);
+    EXPECT_TRUE(context->IsInTextEditRect(100, 50));
+
+    SendMessage(entry, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(result, "12.5");
+    EXPECT_EQ(context->GetTextEditControl(), nullptr);
+    EXPECT_EQ(GetFocus(), host) << "the focus goes back to the window that had it";
 }
