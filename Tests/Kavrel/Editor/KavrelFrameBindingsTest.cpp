@@ -309,7 +309,19 @@ TEST_F(KavrelFrameBindingsTest, TouchOfLinkedZonesAndOfTheOutputGain) {
     editor.DragTo(*zone2.ratio, 70, 5);
     editor.Release(*zone2.ratio, 70, 5);
     EXPECT_FALSE(FrameShows(zone2.ratio, 'outG'));
-    EXPECT_TRUE(FrameShows(zone2.ratio, 'rat2'));
+    // The rows count zones from the bottom, the host from the top.
+    const struct {
+        int zone;
+        std::uint32_t attack, release, ratio;
+    } rows[] = {{0, 'atz4', 'rez4', 'rat4'}, {1, 'atz3', 'rez3', 'rat3'}, {2, 'atz2', 'rez2', 'rat2'},
+                {3, 'atz1', 'rez1', 'rat1'}};
+    for (const auto& r : rows) {
+        const auto& row = frame().GetZoneRow(r.zone);
+        EXPECT_TRUE(FrameShows(row.attack, r.attack) && FrameShows(row.attackReadout, r.attack)) << r.zone;
+        EXPECT_TRUE(FrameShows(row.release, r.release) && FrameShows(row.releaseReadout, r.release)) << r.zone;
+        EXPECT_TRUE(FrameShows(row.ratio, r.ratio) && FrameShows(row.ratioReadout, r.ratio)) << r.zone;
+        EXPECT_TRUE(FrameShows(row.ratio, 'mxOu')) << r.zone;
+    }
 }
 
 TEST_F(KavrelFrameBindingsTest, LookAheadReadoutInSamplesWithCtrlClick) {
