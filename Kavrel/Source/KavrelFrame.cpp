@@ -488,14 +488,14 @@ void KavrelFrame::BuildKeySection() {
         mAuditionGroup->AddButton(button, k);
         RegisterParameter(button, 'kAud', auditionStyles[k]);
     }
-    CentralController* audition_ = mEditorCommon->GetKeyAuditionController();
-    audition_->AttachControl(mAuditionGroup);
+    CentralController* auditionController = mEditorCommon->GetKeyAuditionController();
+    auditionController->AttachControl(mAuditionGroup);
     mSpeaker = new BooleanButton(this, 8, 331, 28, 25, Point{248, -297}, Point{8, 331}, mPicture, 0, 0, 1, 0, 0);
     mSpeaker->SetEnabled(false);
-    Subscribe(audition_->GetMsgClassId(), 'audi', &KavrelFrame::OnKeyAuditionChanged);
+    Subscribe(auditionController->GetMsgClassId(), 'audi', &KavrelFrame::OnKeyAuditionChanged);
     StartTimer(kTimerPeriodic, kBlinkTicks, &KavrelFrame::BlinkAuditionButton, kBlinkTimer);
     SetTimerPaused(kBlinkTimer, true);
-    if (audition_->GetValue() != KavrelEditorCommon::kAuditionOff)
+    if (auditionController->GetValue() != KavrelEditorCommon::kAuditionOff)
         ApplyKeyAudition(true);
 }
 
