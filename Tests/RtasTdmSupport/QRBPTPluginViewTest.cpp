@@ -216,3 +216,25 @@ TEST_F(PTPluginView, TextEntrySitsOverItsAreaAndGivesTheFocusBack)
     EXPECT_EQ(context->GetTextEditControl(), nullptr);
     EXPECT_EQ(GetFocus(), host) << "the focus goes back to the window that had it";
 }
+
+TEST_F(PTPluginView, HighlightsSetWhileClosedAreShownWhenTheEditorOpens)
+{
+    const std::int32_t gain = kInputGainIndex + PTControlIds::kFirstParameterControl;
+    ASSERT_EQ(instance->CloseView(), 0);
+    ASSERT_EQ(instance->SetControlHighlight(gain, 1, 3), 0);
+    ASSERT_EQ(instance->SetControlHighlight(gain + 1, 1, 9), 0);
+    ASSERT_EQ(instance->OpenView(&port), 0);
+    context = dynamic_cast<RTASWinWindowContext*>(WinWindowContext::GetOpenContexts().back());
+    ASSERT_NE(context, nullptr);
+    const std::vector<ParameterHiliteRecord>& records = context->GetRoot()->GetHiliteRecords();
+    ASSERT_GT(records.size(), std::size_t(kInputGainIndex + 1));
+    EXPECT_TRUE(records[kInputGainIndex].highlighted);
+    EXPECT_EQ(records[kInputGainIndex].colourIndex, 3);
+    EXPECT_TRUE(records[kInputGainIndex + 1].highlighted);
+    EXPECT_EQ(records[kInputGainIndex + 1].colourIndex, 0) << "a colour the host does not have shows none";
+    EXPECT_FALSE(records[0].highlighted);
+
+    // While open, a host highlight goes straight to the editor.
+    ASSERT_EQ(instance->SetControlHighlight(gain, 0, 0), 0);
+    EXPECT_FALSE(context->GetRoot()->GetHiliteRecords()[kInputGainIndex].highlighted);
+}
