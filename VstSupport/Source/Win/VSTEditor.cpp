@@ -55,7 +55,11 @@ bool VSTEditor::open(void* ptr) {
     try {
         EntryLock lock(mPlugin, IsDragLockHeld());
         systemWindow = ptr;
-        return Open();
+        if (!Open())
+            return false;
+        mEditorThread.store(std::this_thread::get_id());
+        mOpenForHost.store(true, std::memory_order_release);
+        return true;
     } catch (const std::bad_alloc&) {
         ReportError(mCore, kCannotOpen, kNoMemory, 0, 2);
     } catch (...) {
@@ -68,6 +72,8 @@ void VSTEditor::close() {
     try {
         // A drag cut off by the close would keep the mutex for good.
         EndDragLock();
+        EntryLock lock(mPlugin, false);
+        mOpenForHost.store(false, std::memory_order_release);
         Close();
         AEffEditor::close();
         ApplyPendingProgram();

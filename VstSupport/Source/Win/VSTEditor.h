@@ -10,6 +10,7 @@
 // UI thread only, except IsDragLockHeld.
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "Platform/VstSdk/AEffEditor.h"
 #include "Platform/VstSdk/VstTypes.h"
@@ -51,6 +52,12 @@ public:
     // The pending program of the plug-in, applied now.
     void ApplyPendingProgram();
     bool IsDragLockHeld() const { return mDragLock.load(std::memory_order_acquire); }
+    // Whether the editor is open on a thread other than the caller's. A host call on another
+    // thread must then leave the frames to the editor's thread. Changes only under the
+    // plug-in's mutex, so callers holding it get a stable answer.
+    bool IsOpenOnAnotherThread() const {
+        return mOpenForHost.load(std::memory_order_acquire) && mEditorThread.load() != std::this_thread::get_id();
+    }
     bool WantsHostIdle() const { return mHostIdle; }
 
 private:
@@ -62,6 +69,8 @@ private:
     // Read by the host's program changes on any thread.
     std::atomic<bool> mDragLock{false};
     ERect mSizeRecord{0, 0, 0, 0};
+    std::atomic<bool> mOpenForHost{false};
+    std::atomic<std::thread::id> mEditorThread{};
     // A host that answers the idle request with another editor idle does not recurse.
     bool mInIdle = false;
 };

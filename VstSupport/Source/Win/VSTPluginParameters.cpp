@@ -86,6 +86,13 @@ void VSTPlugin::setProgram(VstInt32 program) {
     // from that same thread must see the drag as well.
     const bool dragging = mEditor && mEditor->IsDragLockHeld();
     if (!dragging && Lock(true)) {
+        // Loading a program sets the editor's controls; from another thread than the editor's
+        // it waits for the editor's next idle pass.
+        if (mEditor && mEditor->IsOpenOnAnotherThread()) {
+            mPendingProgram.store(program);
+            Unlock();
+            return;
+        }
         try {
             if (mCore)
                 mCore->SetCurrentProgram(program);
