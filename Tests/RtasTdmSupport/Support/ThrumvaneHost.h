@@ -59,17 +59,13 @@ inline double Peak(const std::vector<float>& signal, std::size_t from, std::size
 
 } // namespace Thrumvane
 
-// Instances come from one module loaded for the whole suite: a module whose code has taken a
-// mutex on the test's thread stays resident after dlclose, so a reload would not run its
-// attach code again. Tests of loading and opening use Load, which gives the test its own.
+// Instances come from one module loaded for the whole test program and kept until it ends, as
+// hosts keep a module while instances may come: the platform layer's process-wide tables inside
+// it stay reachable to the leak checker, and a module whose code has taken a mutex on this
+// thread would stay resident after dlclose anyway, without running its attach code again on a
+// reload. Tests of loading and opening use Load, which gives the test a module of its own.
 class ThrumvaneHost : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        sharedModule.reset();
-        sharedEnvironment.reset();
-    }
-
     void TearDown() override
     {
         module.reset();
@@ -78,19 +74,20 @@ protected:
 
     void Load(bool offerRegistration = true)
     {
-        TearDownTestSuite();
+        // One host environment at a time in a process.
+        ASSERT_EQ(sharedModule, nullptr) << "a test program uses either Load or Instance";
         module.reset();
         environment.reset();
         environment = std::make_unique<PtHostEnvironment>(PtHostEnvironment::Options{"", offerRegistration});
         module = std::make_unique<PtModule>(*environment, THRUMVANE_RTAS_MODULE);
     }
 
-    // An initialised instance of the type from the suite's open module.
+    // An initialised instance of the type from the program's open module.
     std::unique_ptr<PtInstance> Instance(OSType type, double sampleRate = 48000.0)
     {
         if (!sharedModule) {
-            sharedEnvironment = std::make_unique<PtHostEnvironment>(PtHostEnvironment::Options{"", true});
-            sharedModule = std::make_unique<PtModule>(*sharedEnvironment, THRUMVANE_RTAS_MODULE);
+            sharedEnvironment = new PtHostEnvironment(PtHostEnvironment::Options{"", true});
+            sharedModule = new PtModule(*sharedEnvironment, THRUMVANE_RTAS_MODULE);
             EXPECT_EQ(sharedModule->Open(), 0);
         }
         return sharedModule->CreateInstance(sharedModule->FindType(type), sampleRate);
@@ -106,6 +103,6 @@ protected:
 
     std::unique_ptr<PtHostEnvironment> environment;
     std::unique_ptr<PtModule> module;
-    inline static std::unique_ptr<PtHostEnvironment> sharedEnvironment;
-    inline static std::unique_ptr<PtModule> sharedModule;
+    inline static PtHostEnvironment* sharedEnvironment = nullptr;
+    inline static PtModule* sharedModule = nullptr;
 };
