@@ -256,6 +256,8 @@ private:
     OGWorld* mPicture = nullptr;
     RGBColor mGainColours[2]{};
     std::int32_t mNumZones = 4;
+    // The rate the look-ahead read-out counted its samples at.
+    float mReadoutSampleRate = 0.0f;
     std::int32_t mOutputs = 2;
 
     CentralController* mFirstActiveZoneSelector = nullptr;

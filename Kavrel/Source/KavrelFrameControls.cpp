@@ -289,8 +289,9 @@ void KavrelFrame::KeyReadout(std::int32_t index) {
         break;
     case kReadoutLookAhead: {
         const double t = ws->GetLookAheadTime();
+        mReadoutSampleRate = mCore->GetSampleRate();
         if (mEditorCommon->GetLookAheadInSamplesController()->GetValue() != 0)
-            text = Format("%d", static_cast<int>(std::trunc(t * mCore->GetSampleRate())));
+            text = Format("%d", static_cast<int>(std::trunc(t * mReadoutSampleRate)));
         else
             text = Format("%.1f ms", t * 1000.0);
         break;

@@ -46,6 +46,10 @@ void KavrelFrame::MeteringTick() {
     mGainReductionMeter->SetColours(kBlack, c, c, c, false);
     v = std::min(v, 0.0f);
     mGainReductionMeter->SetLevel(v);
+
+    // The host changes the rate on its own thread; the samples are counted again here.
+    if (mCore->GetSampleRate() != mReadoutSampleRate)
+        KeyReadout(kReadoutLookAhead);
 }
 
 void KavrelFrame::BlinkAuditionButton() { mSpeaker->SetValue(mSpeaker->GetValue() == 0 ? 1 : 0); }

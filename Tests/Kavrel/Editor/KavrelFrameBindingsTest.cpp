@@ -333,6 +333,10 @@ TEST_F(KavrelFrameBindingsTest, LookAheadReadoutInSamplesWithCtrlClick) {
     editor.Hold(VK_CONTROL, false);
     EXPECT_EQ(readout.GetText(), std::to_string(int(0.002f * editor.core->GetSampleRate())));
     EXPECT_EQ(editor.common().GetLookAheadInSamplesController()->GetValue(), 1);
+    // A new rate shows in the samples from the next metering pass on.
+    editor.core->SetSampleRate(96000.0f);
+    editor.AdvanceTicks(int(KavrelFrame::kMeteringTicks));
+    EXPECT_EQ(readout.GetText(), std::to_string(int(std::trunc(double(ws().GetLookAheadTime()) * 96000.0))));
 }
 
 TEST(KavrelFrameKeyInputTest, KeyInputArrowsAndLabel) {
