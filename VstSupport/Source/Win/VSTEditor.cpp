@@ -104,10 +104,13 @@ void VSTEditor::IdleEntry() {
     if (!IsOpen() || IsDragLockHeld())
         return;
     try {
-        EntryLock lock(mPlugin, false);
-        DrawingScope scope(this, HasPainted());
-        ApplyPendingProgram();
-        HostIdle();
+        {
+            EntryLock lock(mPlugin, false);
+            DrawingScope scope(this, HasPainted());
+            ApplyPendingProgram();
+            HostIdle();
+        }
+        // Asked outside the mutex and the scope: the host may answer with calls of its own.
         if (mHostIdle)
             mPlugin->masterIdle();
     } catch (...) {
