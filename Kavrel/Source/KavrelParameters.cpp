@@ -142,7 +142,7 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
         mProcessor->RebuildIOMapTables();
         break;
     case '1stZ':
-        workspace->SetFirstActiveZone(IntOf(value), false);
+        workspace->SetFirstActiveZoneFromHost(IntOf(value));
         // The first active zone reshapes the curve the audio runs on, as the other map values do.
         mProcessor->RebuildIOMapTables();
         break;

@@ -276,6 +276,11 @@ void KavrelProcessor::RebuildIOMapTables() {
     const KavrelWorkspace* ws = GetWorkspace();
     if (!ws)
         return;
+    // Never half of a map that another thread is changing; when that thread holds it, the
+    // workspace has this table rebuilt once the map is let go.
+    const KavrelWorkspace::IOMapReadLock map(*ws, false);
+    if (!map.IsHeld())
+        return;
     mTables.Rebuild(*ws);
     ComputeAttackCoefficients(-1);
 }

@@ -231,7 +231,7 @@ void KavrelWorkspace::SetKeyFilterShape(std::int32_t filter, float shape, bool n
         Announce(kMsgKeyFilterShape, filter);
 }
 
-void KavrelWorkspace::SetLinkedTime(std::vector<float>& times, const std::vector<BooleanController*>& links,
+void KavrelWorkspace::SetLinkedTime(Values& times, const std::vector<BooleanController*>& links,
                                     MsgCode code, std::int32_t zone, float value, bool notify) {
     times[zone] = value;
     if (notify)
@@ -317,7 +317,7 @@ void KavrelWorkspace::OnControllerChanged(MsgCode code) {
     }
 }
 
-void KavrelWorkspace::JoinLink(std::vector<float>& times, const std::vector<BooleanController*>& links, MsgCode code,
+void KavrelWorkspace::JoinLink(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
                                std::int32_t zone) {
     // A zone joining the link takes the time of the first other linked zone below the top zone.
     if (!links[zone]->IsOn())

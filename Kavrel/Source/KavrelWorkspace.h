@@ -8,6 +8,11 @@
 // forms, which only try the mutex, announce nothing and are dropped while the editor holds it
 // or drags a handle. The audio thread never reads the map from here: it gets the processor's
 // curve table (IOMapTableSlots).
+//
+// Every value is read whole on other threads than its writer's: the audio thread reads the gains,
+// key filter switches and controllers once per block, and the host's thread and the editor's
+// (chunks, A/B) write and read all of them at once. So each is a relaxed atomic; nothing promises
+// that values written together are seen together, except the map under the mutex.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,6 +27,7 @@
 #include "VSTFramework/Source/CoreFramework/Controls/CentralController.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessagePublisher.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
+#include "VSTFramework/Source/RelaxedAtomic.h"
 
 class PlatformMutex;
 class PluginCore;
@@ -91,6 +97,22 @@ public:
         std::uint32_t mVersion;
         bool mHoldsMutex = false;
         int mUncaught;
+    };
+
+    // Holds the transfer map still while it is read whole (the processor's curve table, a saved
+    // chunk): waits for the mutex, or only tries it. A try that fails is made up for: the editor
+    // announces 'ioMx' when it lets the map go, so its followers read it again.
+    class IOMapReadLock {
+    public:
+        IOMapReadLock(const KavrelWorkspace& workspace, bool wait);
+        ~IOMapReadLock();
+        IOMapReadLock(const IOMapReadLock&) = delete;
+        IOMapReadLock& operator=(const IOMapReadLock&) = delete;
+        bool IsHeld() const { return mHeld; }
+
+    private:
+        const KavrelWorkspace& mWorkspace;
+        bool mHeld;
     };
 
     // The levels around boundary b. Above the top both levels are 1.0; below the first active
@@ -206,8 +228,10 @@ public:
     void SetZoneRelease(std::int32_t zone, float seconds, bool notify);
     void ResetTransferCurve(bool notify);
     void UpdateAutoMakeup(bool notify);
-    // Single form: no lock, no curve version change.
+    // No curve version change. The editor form waits for the mutex, the host form only tries it
+    // and returns whether the change was applied.
     void SetFirstActiveZone(std::int32_t zone, bool notify);
+    bool SetFirstActiveZoneFromHost(std::int32_t zone);
 
     // --- Transfer-map editor forms (UI thread; wait for the mutex, announce) -----------------
     void SetZoneBoundary(std::int32_t boundary, bool output, float dB, bool notify);
@@ -235,6 +259,7 @@ public:
 
 private:
     friend class IOMapChangeGuard;
+    using Values = std::vector<RelaxedAtomic<float>>;
 
     // Transfer-map cores: no lock; each (but ShiftOutputsToGain's callers' own) counts a curve
     // version and ends with the notify step.
@@ -244,9 +269,18 @@ private:
     void MoveZoneThreshold(std::int32_t boundary, float dB, bool notify, bool keep);
     void ReshapeZoneRatio(std::int32_t zone, float ratio, std::int32_t mode, bool notify);
     std::int32_t ChangeZoneRatio(std::int32_t zone, float ratio, std::int32_t mode, bool notify);
-    void EnforceBoundarySpacing(std::int32_t boundary, std::vector<float>& levels);
+    void EnforceBoundarySpacing(std::int32_t boundary, Values& levels);
     void ShiftActiveOutputs(float delta);
     void SetUnityCurve();
+    void MoveFirstActiveZone(std::int32_t zone, bool notify);
+    // The 30 archive items, written with the map held.
+    void SaveItems(Serialization::Archive& archive);
+    // Runs an edit of the map as the editor does: directly when this thread's editor already
+    // holds it, else waiting for the mutex.
+    template <typename Edit>
+    void RunEditorForm(Edit&& edit);
+    // 'ioMx' for a curve-table read that the held mutex made fail; whether one was sent.
+    bool AnnounceMissedRead();
     // 'ioMx' when notify and no guard is open, then automatic gain with the same flag.
     void NotifyCurveChange(bool notify);
     void BumpCurveVersion() { mCurveVersion.fetch_add(1, std::memory_order_relaxed); }
@@ -264,9 +298,9 @@ private:
     // Lets go of the owning instance's announcements and of the meta class use.
     void ReleaseOwner();
     // Sets one zone's attack or release time and those of the zones linked with it.
-    void SetLinkedTime(std::vector<float>& times, const std::vector<BooleanController*>& links, MsgCode code,
+    void SetLinkedTime(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
                        std::int32_t zone, float value, bool notify);
-    void JoinLink(std::vector<float>& times, const std::vector<BooleanController*>& links, MsgCode code,
+    void JoinLink(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
                   std::int32_t zone);
     // Runs an edit with the mutex, already acquired, held in the given lock state; releases it
     // however the edit ends.
@@ -279,19 +313,19 @@ private:
     bool mHoldsMetaClass = false;
     ChannelConfiguration mConfiguration;
     std::atomic<double> mSampleRate{44100.0};  // set on the host's thread, read on the UI thread
-    std::vector<float> mZoneAttack;
-    std::vector<float> mZoneRelease;
-    std::vector<float> mZoneInBoundaries;
-    std::vector<float> mZoneOutBoundaries;
+    Values mZoneAttack;
+    Values mZoneRelease;
+    Values mZoneInBoundaries;
+    Values mZoneOutBoundaries;
     std::vector<BooleanController*> mZoneAttackLink;
     std::vector<BooleanController*> mZoneReleaseLink;
     std::vector<BooleanController*> mZoneRatioLock;
-    std::int32_t mFirstActiveZone = 0;
+    RelaxedAtomic<std::int32_t> mFirstActiveZone{0};
     std::int32_t mGuardDepth = 0;
     std::atomic<std::uint32_t> mCurveVersion{0};
-    float mInputGain = 1.0f;
-    float mOutputGain = 1.0f;
-    float mSavedOutputGain = 1.0f;
+    RelaxedAtomic<float> mInputGain{1.0f};
+    RelaxedAtomic<float> mOutputGain{1.0f};
+    RelaxedAtomic<float> mSavedOutputGain{1.0f};
     BooleanController mAutoOutGainController;
     BooleanController mTopZoneRatioExtController;
     BooleanController mRMSController;
@@ -300,18 +334,19 @@ private:
     BooleanController mIOMapHandleLinkDownController;
     CentralController mKeyInputController;
     std::vector<CentralController*> mKeyFilterTypeControllers;
-    std::vector<std::int32_t> mKeyFilterEnabled;
-    std::vector<float> mKeyFilterFreq;
-    std::vector<float> mKeyFilterGain;
-    std::vector<float> mKeyFilterShape;
-    std::int32_t mKeyFilterSelected = 0;
-    float mKeyGain = 0.0f;
+    std::vector<RelaxedAtomic<std::int32_t>> mKeyFilterEnabled;
+    Values mKeyFilterFreq;
+    Values mKeyFilterGain;
+    Values mKeyFilterShape;
+    RelaxedAtomic<std::int32_t> mKeyFilterSelected{0};
+    RelaxedAtomic<float> mKeyGain{0.0f};
     CentralController mIOMapViewController;
     BooleanController mIOMapAdvancedViewController;
-    float mLookAheadTime = 0.0f;
+    RelaxedAtomic<float> mLookAheadTime{0.0f};
     PlatformMutex* mMutex = nullptr;
     std::atomic<std::int32_t> mLockState{kUnlocked};
     std::atomic<std::thread::id> mEditorThread{};  // the thread holding the editor lock state
+    mutable std::atomic<bool> mIOMapReadMissed{false};
 };
 
 // The editor frames bracket their bursts of edits with it.

@@ -1,6 +1,6 @@
 // The workspace's archive object "Thrumvane_Workspace": 30 items in a fixed order. Loading
 // changes values silently (no rule applied, no curve version, no announcement); the owner
-// announces afterwards.
+// announces afterwards. Both hold the workspace mutex.
 #include "Kavrel/Source/KavrelWorkspace.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 
 namespace {
 
-void WriteFloats(Serialization::Archive& archive, const char* name, const std::vector<float>& values) {
+void WriteFloats(Serialization::Archive& archive, const char* name, const std::vector<RelaxedAtomic<float>>& values) {
     Serialization::ArchiveSequence sequence(archive, name, static_cast<std::int32_t>(values.size()));
     for (float value : values)
         sequence.WriteFloat(value);
@@ -36,7 +36,7 @@ float ReadFloat(Serialization::Archive& archive, const char* name, float default
 
 // The workspace's counts are fixed: entries past the stored size take the default, stored
 // elements past the workspace's count are ignored. Each entry is stored as soon as it is read.
-void ReadFloats(Serialization::Archive& archive, const char* name, std::vector<float>& values, float defaultValue) {
+void ReadFloats(Serialization::Archive& archive, const char* name, std::vector<RelaxedAtomic<float>>& values, float defaultValue) {
     Serialization::ArchiveSequence sequence(archive, name);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const auto index = static_cast<std::int32_t>(k);
@@ -46,7 +46,7 @@ void ReadFloats(Serialization::Archive& archive, const char* name, std::vector<f
 }
 
 // As ReadFloats, but failures are the caller's: the load goes on and the values read so far stay.
-void ReadFloatsGuarded(Serialization::Archive& archive, const char* name, std::vector<float>& values,
+void ReadFloatsGuarded(Serialization::Archive& archive, const char* name, std::vector<RelaxedAtomic<float>>& values,
                        float defaultValue) {
     try {
         ReadFloats(archive, name, values, defaultValue);
@@ -79,6 +79,16 @@ std::string KeyFilterTypeName(std::int32_t filter) { return "mKeyFilterTypeContr
 } // namespace
 
 void KavrelWorkspace::Save(Serialization::Archive& archive) {
+    {
+        // A whole map, not one half-way through a host change.
+        const IOMapReadLock map(*this, true);
+        SaveItems(archive);
+    }
+    // A host change made just before could not reach the curve table meanwhile.
+    AnnounceMissedRead();
+}
+
+void KavrelWorkspace::SaveItems(Serialization::Archive& archive) {
     archive.WriteInt("mNumZones", mNumZones);
     WriteFloats(archive, "mZoneAttack", mZoneAttack);
     WriteFloats(archive, "mZoneRelease", mZoneRelease);
@@ -115,6 +125,9 @@ void KavrelWorkspace::Save(Serialization::Archive& archive) {
 }
 
 void KavrelWorkspace::Load(Serialization::Archive& archive) {
+    // Holds the map as an editor edit does: host changes of it are dropped meanwhile, and none
+    // lands between the levels read here.
+    IOMapChangeGuard guard(*this);
     // Read for its type check only: the rest of the product is built for five boundaries.
     archive.ReadInt("mNumZones", 5);
     ReadFloatsGuarded(archive, "mZoneAttack", mZoneAttack, 0.01f);

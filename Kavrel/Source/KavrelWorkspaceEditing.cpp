@@ -40,7 +40,8 @@ KavrelWorkspace::IOMapChangeGuard::~IOMapChangeGuard() noexcept(false) {
     KavrelWorkspace& ws = mWorkspace;
     ws.mGuardDepth = std::max(ws.mGuardDepth - 1, 0);
     std::exception_ptr failure;
-    if (ws.GetIOMapVersion() != mVersion && ws.mGuardDepth == 0) {
+    const bool missed = mHoldsMutex && ws.mIOMapReadMissed.exchange(false, std::memory_order_relaxed);
+    if ((ws.GetIOMapVersion() != mVersion || missed) && ws.mGuardDepth == 0) {
         // Announced while the mutex is still held, so followers read a settled map.
         try {
             ws.Announce(kMsgIOMap);
@@ -72,6 +73,38 @@ void KavrelWorkspace::RunHoldingMutex(std::int32_t lockState, Edit&& edit) {
     } release{*this};
     SetLockState(lockState);
     edit();
+    if (lockState == kEditorLocked)
+        AnnounceMissedRead();
+}
+
+template <typename Edit>
+void KavrelWorkspace::RunEditorForm(Edit&& edit) {
+    if (IsHeldByThisEditor())
+        edit();
+    else if (mMutex->Lock(false))
+        RunHoldingMutex(kEditorLocked, edit);
+}
+
+bool KavrelWorkspace::AnnounceMissedRead() {
+    if (!mIOMapReadMissed.exchange(false, std::memory_order_relaxed))
+        return false;
+    Announce(kMsgIOMap);
+    return true;
+}
+
+KavrelWorkspace::IOMapReadLock::IOMapReadLock(const KavrelWorkspace& workspace, bool wait)
+    : mWorkspace(workspace), mHeld(workspace.mMutex->Lock(!wait)) {
+    if (!mHeld)
+        workspace.mIOMapReadMissed.store(true, std::memory_order_relaxed);
+}
+
+KavrelWorkspace::IOMapReadLock::~IOMapReadLock() {
+    if (mHeld)
+        mWorkspace.mMutex->Unlock();
+}
+
+void KavrelWorkspace::SetFirstActiveZone(std::int32_t zone, bool notify) {
+    RunEditorForm([&] { MoveFirstActiveZone(zone, notify); });
 }
 
 void KavrelWorkspace::SetZoneBoundary(std::int32_t boundary, bool output, float dB, bool notify) {
@@ -128,6 +161,10 @@ bool KavrelWorkspace::RunHostForm(Core&& core) {
         return false;
     RunHoldingMutex(kHostLocked, core);
     return true;
+}
+
+bool KavrelWorkspace::SetFirstActiveZoneFromHost(std::int32_t zone) {
+    return RunHostForm([&] { MoveFirstActiveZone(zone, false); });
 }
 
 bool KavrelWorkspace::SetMaxOutFromHost(float dB) {
@@ -224,14 +261,14 @@ KavrelWorkspace::BoundaryNeighbourhood KavrelWorkspace::GetBoundaryNeighbourhood
 
 std::pair<float, float> KavrelWorkspace::GetBoundaryRange(std::int32_t b, bool output, std::int32_t linkMode) const {
     const BoundaryNeighbourhood n = GetBoundaryNeighbourhood(b);
-    const std::vector<float>& v = output ? mZoneOutBoundaries : mZoneInBoundaries;
+    const Values& v = output ? mZoneOutBoundaries : mZoneInBoundaries;
     const std::int32_t top = GetTopBoundary();
     const std::int32_t first = mFirstActiveZone;
     const bool skipAbove = b == top || linkMode == 1 || linkMode == 2;
     const bool skipBelow = b == first || linkMode == -1 || linkMode == 2;
 
-    float upper = (linkMode == 0 || linkMode == -1) && b != top ? v[b + 1] : v[b] - v[top];
-    float lower = (linkMode == 0 || linkMode == 1) && b != first ? v[b - 1] : v[b] - 80.0f - v[first];
+    float upper = (linkMode == 0 || linkMode == -1) && b != top ? float(v[b + 1]) : v[b] - v[top];
+    float lower = (linkMode == 0 || linkMode == 1) && b != first ? float(v[b - 1]) : v[b] - 80.0f - v[first];
     // Keep the zones on either side between ratios 0.2 and 40.
     if (output) {
         if (!skipAbove) {

@@ -20,7 +20,7 @@ void KavrelWorkspace::NotifyCurveChange(bool notify) {
         UpdateAutoMakeup(announce);
 }
 
-void KavrelWorkspace::EnforceBoundarySpacing(std::int32_t b, std::vector<float>& levels) {
+void KavrelWorkspace::EnforceBoundarySpacing(std::int32_t b, Values& levels) {
     if (b < 0 || b >= mNumZones)
         return;
     if (b - 1 >= 0 && IsBoundaryActive(b - 1) && levels[b - 1] + kMinBoundarySpacing > levels[b])
@@ -32,12 +32,12 @@ void KavrelWorkspace::EnforceBoundarySpacing(std::int32_t b, std::vector<float>&
 
 void KavrelWorkspace::ShiftActiveOutputs(float delta) {
     for (std::int32_t j = mFirstActiveZone; j < mNumZones; ++j)
-        mZoneOutBoundaries[j] += delta;
+        mZoneOutBoundaries[j] = mZoneOutBoundaries[j] + delta;
 }
 
 void KavrelWorkspace::MoveBoundary(std::int32_t b, bool output, float dB, bool notify) {
     BumpCurveVersion();
-    std::vector<float>& levels = output ? mZoneOutBoundaries : mZoneInBoundaries;
+    Values& levels = output ? mZoneOutBoundaries : mZoneInBoundaries;
     levels[b] = ClampLevel(dB);
     EnforceBoundarySpacing(b, levels);
     NotifyCurveChange(notify);
@@ -131,7 +131,7 @@ void KavrelWorkspace::ReshapeZoneRatio(std::int32_t z, float ratio, std::int32_t
         return;
     const std::int32_t first = mFirstActiveZone;
     const std::int32_t top = GetTopBoundary();
-    std::vector<float>& out = mZoneOutBoundaries;
+    Values& out = mZoneOutBoundaries;
     const float span = std::fabs(mZoneInBoundaries[z] - mZoneInBoundaries[z + 1]) / ratio;
 
     // Moves one boundary's output, then every boundary of [from, to] (stepping by step) by the
@@ -170,19 +170,24 @@ std::int32_t KavrelWorkspace::ChangeZoneRatio(std::int32_t z, float ratio, std::
     return used;
 }
 
-void KavrelWorkspace::SetFirstActiveZone(std::int32_t zone, bool notify) {
+void KavrelWorkspace::MoveFirstActiveZone(std::int32_t zone, bool notify) {
     // Boundary 4 is always active and needs a zone below it to be a map.
     zone = std::clamp(zone, 0, GetTopBoundary() - 1);
-    mFirstActiveZone = zone;
-    const float ratio = GetZoneRatio(zone);
-    if (ratio > kRatioMax || ratio < kRatioMin) {
-        // Give the new zone ratio 1 over at most 6 dB.
-        const float d = std::min({mZoneInBoundaries[zone + 1] + 80.0f, mZoneOutBoundaries[zone + 1] + 80.0f, 6.0f});
-        mZoneInBoundaries[zone] = mZoneInBoundaries[zone + 1] - d;
-        mZoneOutBoundaries[zone] = mZoneOutBoundaries[zone + 1] - d;
+    // Zones become active one at a time, each fitted below the one above it: levels left from an
+    // earlier map would otherwise make the map fall.
+    const std::int32_t highest = std::max(zone, mFirstActiveZone - 1);
+    for (std::int32_t z = highest; z >= zone; --z) {
+        mFirstActiveZone = z;
+        const float ratio = GetZoneRatio(z);
+        if (ratio > kRatioMax || ratio < kRatioMin) {
+            // Give the new zone ratio 1 over at most 6 dB.
+            const float d = std::min({mZoneInBoundaries[z + 1] + 80.0f, mZoneOutBoundaries[z + 1] + 80.0f, 6.0f});
+            mZoneInBoundaries[z] = mZoneInBoundaries[z + 1] - d;
+            mZoneOutBoundaries[z] = mZoneOutBoundaries[z + 1] - d;
+        }
+        EnforceBoundarySpacing(z, mZoneInBoundaries);
+        EnforceBoundarySpacing(z, mZoneOutBoundaries);
     }
-    EnforceBoundarySpacing(zone, mZoneInBoundaries);
-    EnforceBoundarySpacing(zone, mZoneOutBoundaries);
     if (notify) {
         Announce(kMsgFirstActiveZone);
         Announce(kMsgIOMap);

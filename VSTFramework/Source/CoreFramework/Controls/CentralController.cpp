@@ -1,19 +1,5 @@
 #include "VSTFramework/Source/CoreFramework/Controls/CentralController.h"
 
-namespace {
-// Clears the sending flag however the delivery ends.
-class SendingScope {
-public:
-    explicit SendingScope(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~SendingScope() { mFlag = false; }
-    SendingScope(const SendingScope&) = delete;
-    SendingScope& operator=(const SendingScope&) = delete;
-
-private:
-    bool& mFlag;
-};
-} // namespace
-
 CentralController::CentralController(PluginServices* services) : CentralController(services, 0, 1, 0, 0) {}
 
 CentralController::CentralController(PluginServices* services, std::int32_t minimum, std::int32_t maximum,
@@ -21,24 +7,24 @@ CentralController::CentralController(PluginServices* services, std::int32_t mini
     : GenericControl(services, minimum, maximum, defaultValue, tag, nullptr) {}
 
 void CentralController::SetValue(std::int32_t value) {
-    if (value == mValue && !mForce)
+    if (value == mValue && !HasCallFlag(kCallForce))
         return;
     ChangeValue(value, nullptr);
 }
 
 void CentralController::ChangeValue(std::int32_t value, GenericControl* source) {
-    if (mSending)
+    if (HasCallFlag(kCallSending))
         return;
     mPreviousValue = mValue;
     mValue = value;
-    mForce = false;
+    ClearCallFlag(kCallForce);
     ClampValue();
     OnValueChanged();
-    if (mSilent)
+    if (HasCallFlag(kCallSilent))
         return;
     const MsgSubscriptionId excluded =
         source && source->mController == this ? source->mControllerSubscription : nullptr;
-    SendingScope sending(mSending);
+    CallScope sending(this, kCallSending);
     GetMessagingServer()->Deliver(mMsgClass, kMsgControlValueChanged, mValue, reinterpret_cast<MsgWord>(this),
                                   excluded);
 }
@@ -50,7 +36,7 @@ void CentralController::AttachControl(GenericControl* control) {
     control->mControllerSubscription = server->Subscribe(mMsgClass, &GenericControl::OnControllerMessage,
                                                          reinterpret_cast<MsgWord>(control), control->GetTag());
     control->mController = this;
-    SendingScope sending(mSending);
+    CallScope sending(this, kCallSending);
     server->DeliverTo(mMsgClass, control->mControllerSubscription, kMsgControlValueChanged, mValue,
                       reinterpret_cast<MsgWord>(this));
 }

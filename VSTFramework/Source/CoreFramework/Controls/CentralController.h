@@ -20,8 +20,6 @@ public:
     virtual void DetachControl(GenericControl* control);
     virtual void OnValueChanged() {}
 
-    bool IsSending() const { return mSending; }
-
-private:
-    bool mSending = false;
+    // Whether this thread is delivering the controller's change.
+    bool IsSending() const { return HasCallFlag(kCallSending); }
 };

@@ -4,6 +4,8 @@
 
 #include "VSTFramework/Source/CoreFramework/Controls/CentralController.h"
 
+thread_local GenericControl::CallScope* GenericControl::sInnermostScope = nullptr;
+
 GenericControl::GenericControl(PluginServices* services, std::int32_t minimum, std::int32_t maximum,
                                std::int32_t defaultValue, std::int32_t tag, CentralController* controller)
     : PluginServicesClient(services), mValue(defaultValue), mPreviousValue(defaultValue), mMaximum(maximum),
@@ -30,43 +32,54 @@ GenericControl::~GenericControl() {
     }
 }
 
-void GenericControl::ClampValue() { mValue = std::max(mMinimum, std::min(mMaximum, mValue)); }
+GenericControl::CallScope::CallScope(const GenericControl* control, unsigned flags)
+    : mControl(control), mFlags(flags), mOuter(sInnermostScope) {
+    sInnermostScope = this;
+}
+
+GenericControl::CallScope::~CallScope() { sInnermostScope = mOuter; }
+
+bool GenericControl::HasCallFlag(unsigned flag) const {
+    for (const CallScope* scope = sInnermostScope; scope; scope = scope->mOuter)
+        if (scope->mControl == this && (scope->mFlags & flag) != 0)
+            return true;
+    return false;
+}
+
+void GenericControl::ClearCallFlag(unsigned flag) {
+    for (CallScope* scope = sInnermostScope; scope; scope = scope->mOuter)
+        if (scope->mControl == this)
+            scope->mFlags &= ~flag;
+}
+
+void GenericControl::ClampValue() { mValue = std::max(mMinimum, std::min(mMaximum, mValue.Load())); }
 
 void GenericControl::SetValue(std::int32_t value) {
-    if (value == mValue && !mForce)
+    if (value == mValue && !HasCallFlag(kCallForce))
         return;
     mPreviousValue = mValue;
     mValue = value;
-    mForce = false;
+    ClearCallFlag(kCallForce);
     ClampValue();
     if (mController)
         mController->ChangeValue(MapToControllerRange(mValue, mMinimum, mMaximum, mController->GetMinimum(),
                                                       mController->GetMaximum()),
                                  this);
-    if (!mSilent)
+    if (!HasCallFlag(kCallSilent))
         GetMessagingServer()->Deliver(mMsgClass, kMsgControlValueChanged, mValue, reinterpret_cast<MsgWord>(this));
 }
 
 void GenericControl::ForceSetValue(std::int32_t value) {
-    mForce = true;
+    CallScope force(this, kCallForce);
     SetValue(value);
 }
 
 void GenericControl::SetValueSilently(std::int32_t value) {
-    mSilent = true;
-    try {
-        SetValue(value);
-    } catch (...) {
-        mSilent = false;
-        throw;
-    }
-    mSilent = false;
+    CallScope silent(this, kCallSilent);
+    SetValue(value);
 }
 
-void GenericControl::ResetToDefault() {
-    mForce = true;
-    SetValue(mDefaultValue);
-}
+void GenericControl::ResetToDefault() { ForceSetValue(mDefaultValue); }
 
 void GenericControl::SetRange(std::int32_t minimum, std::int32_t maximum) {
     mMinimum = minimum;

@@ -3,10 +3,15 @@
 // announces every change (kMsgControlValueChanged, a = value, b = the control) on a message class
 // of its own. A control attached to a CentralController shares its value with everything else
 // attached there, each in its own range.
+//
+// The value is read on any thread (the audio thread reads settings once per block) and may be set
+// from the host's thread and the editor's at once: it is a relaxed atomic, and the silence, force
+// and delivery of a change in progress belong to the thread making it.
 #include <cstdint>
 
 #include "VSTFramework/Source/CoreFramework/Core/MessagingServer.h"
 #include "VSTFramework/Source/PluginServicesClient.h"
+#include "VSTFramework/Source/RelaxedAtomic.h"
 
 class CentralController;
 
@@ -47,10 +52,31 @@ public:
                                                std::int32_t maximum);
 
 protected:
+    // What this thread's change of the control in progress is: silent, forced, delivering.
+    enum CallFlag : unsigned { kCallSilent = 1, kCallForce = 2, kCallSending = 4 };
+    // Marks this thread's change of a control for its duration; scopes nest.
+    class CallScope {
+    public:
+        CallScope(const GenericControl* control, unsigned flags);
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        friend class GenericControl;
+        const GenericControl* mControl;
+        unsigned mFlags;
+        CallScope* mOuter;
+    };
+    // Whether an open scope of this thread marks this control with flag.
+    bool HasCallFlag(unsigned flag) const;
+    // Takes flag off every open scope of this thread for this control (a forced change is used up).
+    void ClearCallFlag(unsigned flag);
+
     void ClampValue();
 
-    std::int32_t mValue;
-    std::int32_t mPreviousValue;
+    RelaxedAtomic<std::int32_t> mValue;
+    RelaxedAtomic<std::int32_t> mPreviousValue;
     std::int32_t mMaximum;
     std::int32_t mMinimum;
     std::int32_t mDefaultValue;
@@ -58,11 +84,12 @@ protected:
     CentralController* mController = nullptr;
     MsgClassId mMsgClass = nullptr;
     MsgSubscriptionId mControllerSubscription = nullptr;
-    bool mSilent = false;
-    bool mForce = false;
 
 private:
     friend class CentralController;
+
+    // This thread's open change scopes, innermost first.
+    static thread_local CallScope* sInnermostScope;
 
     // The control's subscription to its controller's class.
     static void OnControllerMessage(MsgSubscriptionId subscription, MsgWord target, MsgSubRef subRef,
