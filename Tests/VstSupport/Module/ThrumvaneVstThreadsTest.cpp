@@ -1,8 +1,5 @@
 // ThrumvaneVST.so under the threads hosts use: the audio thread processes while a second thread
 // automates parameters and a third reads texts, switches programs and saves chunks.
-//
-// Not yet in the ThreadSanitizer run (a *ThreadsTest name): the engine reads the workspace's
-// gains and switches unguarded at the start of each block while host values write them.
 #include <gtest/gtest.h>
 
 #include <atomic>
