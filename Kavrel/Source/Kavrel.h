@@ -39,6 +39,8 @@ public:
     Frame* CreateAboutFrame(PluginUIRoot* root, Frame* contentFrame) override;
     std::pair<int, int> GetEditorSize() override;
     float GetParameterValue(const ParameterRecord* record) override;
+    // Also tells the host the map values that the change moved (Max Out after a threshold).
+    void SetParameterValue(const ParameterRecord* record, float value) override;
     // Linear; -1.0 above full scale; 0 for an id without a tap.
     float GetMeterValue(std::uint32_t meterId) override;
     void ResetMeters() override;

@@ -1,6 +1,7 @@
 // Host values into the product: at once through the workspace's host forms, and again in the
 // editor's sync pass through its editor forms, whose announcements every follower hears.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Kavrel/Source/Kavrel.h"
@@ -110,6 +111,26 @@ void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id
     }
 }
 
+void Kavrel::SetParameterValue(const ParameterRecord* record, float value) {
+    // A host change of one map value can move others (a threshold moves Max Out, automatic gain
+    // the output gain). The host keeps its own copy of each value, and saves and restores that
+    // copy; it must follow, or a restored document is not the map the audio ran on.
+    const auto& ids = KavrelWorkspace::CurveParameterIds;
+    const bool batch = mBatch;
+    std::array<float, ids.size()> before{};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        before[i] = mPoster->GetParameterValue(ids[i]);
+    PluginCore::SetParameterValue(record, value);
+    // A batch brings every map value itself.
+    if (!record || batch || mBatch)
+        return;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const float after = mPoster->GetParameterValue(ids[i]);
+        if (ids[i] != record->mId && after != before[i])
+            PostParameterToHost(ids[i], after, false);
+    }
+}
+
 bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
     KavrelWorkspace* workspace = GetCurrentWorkspace();
     // A value that is no number changes nothing, and the core keeps no record of it.
@@ -149,7 +170,13 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
     case 'inGn': workspace->SetInputGain(value, false); break;
     case 'outG': workspace->SetOutputGain(value, false); break;
     case 'kgan': workspace->SetKeyGain(value, false); break;
-    case 'look': workspace->SetLookAheadTime(value, false); break;
+    case 'look':
+        workspace->SetLookAheadTime(value, false);
+        // Delay and latency together, with or without an editor: the host's delay compensation
+        // must match the delay the audio gets.
+        mProcessor->UpdateLookAheadTarget();
+        UpdateLatency();
+        break;
     case 'outA':
         workspace->GetAutoOutGainController()->SetValueSilently(IntOf(value));
         workspace->UpdateAutoMakeup(false);

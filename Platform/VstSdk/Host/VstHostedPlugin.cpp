@@ -29,6 +29,9 @@ VstHostedPlugin::VstHostedPlugin(const VstModule& module, Options options)
 
 VstHostedPlugin::VstHostedPlugin(VstPluginEntryProc entry, Options options)
     : mOptions(std::move(options)) {
+    // Room for the automation a session records, so that recording it from the audio thread
+    // does not allocate there.
+    mAutomations.reserve(16384);
     if (!entry)
         throw VstHostError("no module entry");
     tCreating = this;
