@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -33,23 +34,67 @@ MutexObject* Reference(HANDLE handle) {
     return mutex;
 }
 
-// The mutexes this thread owns; at thread end they are abandoned to their next waiter.
+// The mutexes this thread owns; at thread end they are abandoned to their next waiter. They hang
+// on a thread key rather than on a thread_local with a destructor, which would keep the module in
+// memory after the host unloads it.
 struct OwnedMutexes {
     std::vector<MutexObject*> owned;
-    ~OwnedMutexes() {
-        for (MutexObject* object : owned) {
-            {
-                std::lock_guard<std::mutex> guard(object->lock);
-                object->owner = std::thread::id();
-                object->recursion = 0;
-                object->abandoned = true;
-            }
-            object->released.notify_one();
-            object->Unreference();
-        }
-    }
 };
-thread_local OwnedMutexes tOwned;
+
+void AbandonOwned(void* data) {
+    auto* list = static_cast<OwnedMutexes*>(data);
+    for (MutexObject* object : list->owned) {
+        {
+            std::lock_guard<std::mutex> guard(object->lock);
+            object->owner = std::thread::id();
+            object->recursion = 0;
+            object->abandoned = true;
+        }
+        object->released.notify_one();
+        object->Unreference();
+    }
+    delete list;
+}
+
+class OwnedMutexesKey {
+public:
+    OwnedMutexesKey() : mValid(pthread_key_create(&mKey, &AbandonOwned) == 0) {}
+    // At unload: no thread end may call into the module any more. The unloading thread's list
+    // goes with it; the objects it names belong to the table that is going too.
+    ~OwnedMutexesKey() {
+        if (!mValid)
+            return;
+        mValid = false;
+        delete static_cast<OwnedMutexes*>(pthread_getspecific(mKey));
+        pthread_key_delete(mKey);
+    }
+    OwnedMutexesKey(const OwnedMutexesKey&) = delete;
+    OwnedMutexesKey& operator=(const OwnedMutexesKey&) = delete;
+
+    // This thread's list, made on first use; null if it cannot be had.
+    std::vector<MutexObject*>* Get(bool make) {
+        if (!mValid)
+            return nullptr;
+        auto* list = static_cast<OwnedMutexes*>(pthread_getspecific(mKey));
+        if (!list && make) {
+            list = new (std::nothrow) OwnedMutexes;
+            if (list && pthread_setspecific(mKey, list) != 0) {
+                delete list;
+                list = nullptr;
+            }
+        }
+        return list ? &list->owned : nullptr;
+    }
+
+private:
+    pthread_key_t mKey{};
+    bool mValid;
+};
+
+std::vector<MutexObject*>* OwnedByThisThread(bool make) {
+    static OwnedMutexesKey key;
+    return key.Get(make);
+}
 
 // Called with object->lock held and the mutex free or ours.
 DWORD Acquire(MutexObject* object) {
@@ -57,7 +102,8 @@ DWORD Acquire(MutexObject* object) {
     if (object->recursion == 0) {
         object->owner = self;
         object->AddReference();
-        tOwned.owned.push_back(object);
+        if (std::vector<MutexObject*>* owned = OwnedByThisThread(true))
+            owned->push_back(object);
     }
     ++object->recursion;
     if (object->abandoned) {
@@ -122,11 +168,12 @@ BOOL WINAPI ReleaseMutex(HANDLE handle) {
             if (--object->recursion == 0) {
                 object->owner = std::thread::id();
                 freed = true;
-                auto& owned = tOwned.owned;
-                for (auto it = owned.begin(); it != owned.end(); ++it) {
-                    if (*it == object) {
-                        owned.erase(it);
-                        break;
+                if (std::vector<MutexObject*>* owned = OwnedByThisThread(false)) {
+                    for (auto it = owned->begin(); it != owned->end(); ++it) {
+                        if (*it == object) {
+                            owned->erase(it);
+                            break;
+                        }
                     }
                 }
             }
