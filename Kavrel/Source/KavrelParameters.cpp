@@ -113,8 +113,9 @@ void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id
 
 void Kavrel::SetParameterValue(const ParameterRecord* record, float value) {
     // A host change of one map value can move others (a threshold moves Max Out, automatic gain
-    // the output gain). The host keeps its own copy of each value, and saves and restores that
-    // copy; it must follow, or a restored document is not the map the audio ran on.
+    // the output gain), and the value itself may be held back by its neighbours. The host keeps
+    // its own copy of each value, and saves and restores that copy; it must follow, or a restored
+    // document is not the map the audio ran on.
     const auto& ids = KavrelWorkspace::CurveParameterIds;
     const bool batch = mBatch;
     std::array<float, ids.size()> before{};
@@ -122,11 +123,15 @@ void Kavrel::SetParameterValue(const ParameterRecord* record, float value) {
         before[i] = mPoster->GetParameterValue(ids[i]);
     PluginCore::SetParameterValue(record, value);
     // A batch brings every map value itself.
-    if (!record || batch || mBatch)
+    if (!record || batch || mBatch || std::isnan(value))
         return;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const float after = mPoster->GetParameterValue(ids[i]);
-        if (ids[i] != record->mId && after != before[i])
+        // The host's own value only when it was not taken as given (beyond rounding).
+        const bool moved = ids[i] == record->mId
+                               ? std::fabs(after - value) > 1.0e-4f * std::max(1.0f, std::fabs(value))
+                               : after != before[i];
+        if (moved)
             PostParameterToHost(ids[i], after, false);
     }
 }

@@ -37,7 +37,56 @@ protected:
             EXPECT_NEAR(restored.GetZoneRatio(z), saved.GetZoneRatio(z), 1e-3) << "ratio " << z;
         EXPECT_NEAR(restored.GetOutputGainDb(), saved.GetOutputGainDb(), 1e-3);
     }
+
+    using Edits = std::vector<std::pair<std::uint32_t, float>>;
+
+    // The host's copies, kept as a host without live read-back keeps them: what it set and what
+    // it was told. Restored into a fresh instance as one batch, as a saved document is.
+    std::unique_ptr<Kavrel> ShapeAndRestore(const Edits& edits) {
+        std::vector<float> copies = AllValues(*core);
+        platform.onSend = [&](int index, float value) { copies[std::size_t(index)] = value; };
+        for (const auto& [id, value] : edits) {
+            copies[std::size_t(Record(id)->mIndex)] = value;
+            HostSets(id, value, false);
+        }
+        platform.onSend = nullptr;
+        std::unique_ptr<Kavrel> fresh = NewInstance();
+        fresh->BeginParameterBatch();
+        for (int i = 0; i < metaClass->GetNumParameters(); ++i)
+            fresh->SetParameterValue(metaClass->GetParameterByIndex(i), copies[std::size_t(i)]);
+        for (Kavrel* instance : {core.get(), fresh.get()}) {
+            instance->SetSampleRate(44100.0f);
+            instance->SetBlockSize(512);
+        }
+        return fresh;
+    }
 };
+
+TEST_F(KavrelHostRestoreTest, HostCopiesRestoredAsOneBatchGiveTheSameMapAndSound) {
+    std::unique_ptr<Kavrel> fresh = ShapeAndRestore(
+        {{'inz4', -75}, {'inz3', -70}, {'inz2', -65}, {'inz1', -60}, {'rat1', 4}, {'rat2', 2}, {'inGn', 3}});
+    ASSERT_LT(ws().GetZoneBoundary(ws().GetTopBoundary(), true), -40.0f) << "a map far from the default";
+    ExpectSameMap(*fresh->GetCurrentWorkspace(), ws());
+
+    const std::vector<float> tone = Tone(44100, 0.2);
+    const double saved = Peak(Run(*core, tone), 30000);
+    const double restored = Peak(Run(*fresh, tone), 30000);
+    // 0.2 + 3 dB lands in zone 1: 4:1 from -60 dB, with Max Out -47.5 dB at 0 dB in.
+    const double expected = std::pow(10.0, (-47.5 + (20.0 * std::log10(0.2) + 3.0) / 4.0) / 20.0);
+    EXPECT_NEAR(saved, expected, expected * 0.05);
+    EXPECT_NEAR(restored, saved, saved * 1e-3);
+}
+
+TEST_F(KavrelHostRestoreTest, ThresholdsHeldBackByTheirNeighboursAreRestoredWhereTheyStopped) {
+    // From the top down each threshold stops just above the one below it.
+    std::unique_ptr<Kavrel> fresh = ShapeAndRestore(
+        {{'inz1', -60}, {'inz2', -65}, {'inz3', -70}, {'inz4', -75}, {'rat1', 4}, {'rat2', 2}, {'outA', 1}});
+    ASSERT_GT(ws().GetZoneBoundary(3, false), -25.0f) << "zone 1's threshold was held back";
+    ExpectSameMap(*fresh->GetCurrentWorkspace(), ws());
+    const std::vector<float> tone = Tone(44100, 0.5);
+    const double saved = Peak(Run(*core, tone), 30000);
+    EXPECT_NEAR(Peak(Run(*fresh, tone), 30000), saved, saved * 1e-3);
+}
 
 TEST_F(KavrelHostRestoreTest, MapValuesMovedByAHostChangeAreToldToTheHost) {
     platform.sent.clear();
@@ -50,37 +99,6 @@ TEST_F(KavrelHostRestoreTest, MapValuesMovedByAHostChangeAreToldToTheHost) {
     EXPECT_NEAR(platform.sent.back().value, -16.0f + 16.0f / 4.0f, 1e-3);  // -12 dB
     for (const TestPlatform::Sent& sent : platform.sent)
         EXPECT_NE(sent.index, ratio) << "the host's own value is not echoed";
-}
-
-TEST_F(KavrelHostRestoreTest, HostCopiesRestoredAsOneBatchGiveTheSameMapAndSound) {
-    // The host's copies, kept as a host without live read-back keeps them: what it set and what
-    // it was told.
-    std::vector<float> copies = AllValues(*core);
-    platform.onSend = [&](int index, float value) { copies[std::size_t(index)] = value; };
-    for (const auto& [id, value] : std::vector<std::pair<std::uint32_t, float>>{
-             {'inz4', -75}, {'inz3', -70}, {'inz2', -65}, {'inz1', -60}, {'rat1', 4}, {'rat2', 2}, {'inGn', 3}}) {
-        copies[std::size_t(Record(id)->mIndex)] = value;
-        HostSets(id, value, false);
-    }
-    ASSERT_LT(ws().GetZoneBoundary(ws().GetTopBoundary(), true), -40.0f) << "a map far from the default";
-
-    std::unique_ptr<Kavrel> fresh = NewInstance();
-    fresh->BeginParameterBatch();
-    for (int i = 0; i < metaClass->GetNumParameters(); ++i)
-        fresh->SetParameterValue(metaClass->GetParameterByIndex(i), copies[std::size_t(i)]);
-    ExpectSameMap(*fresh->GetCurrentWorkspace(), ws());
-
-    for (Kavrel* instance : {core.get(), fresh.get()}) {
-        instance->SetSampleRate(44100.0f);
-        instance->SetBlockSize(512);
-    }
-    const std::vector<float> tone = Tone(44100, 0.2);
-    const double saved = Peak(Run(*core, tone), 30000);
-    const double restored = Peak(Run(*fresh, tone), 30000);
-    // 0.2 + 3 dB lands in zone 1 (ratio 4 from -60 dB, Max Out -47.5 dB at 0 dB in).
-    const double expected = std::pow(10.0, (-47.5 + (20.0 * std::log10(0.2) + 3.0) / 4.0) / 20.0);
-    EXPECT_NEAR(saved, expected, expected * 0.05);
-    EXPECT_NEAR(restored, saved, saved * 1e-3);
 }
 
 } // namespace
