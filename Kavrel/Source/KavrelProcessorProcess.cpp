@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "Kavrel/Source/KavrelChunkDecibels.h"
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
 #include "VSTFramework/Source/Decibels.h"
@@ -196,9 +197,8 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     std::int32_t boundCounter = mBoundCounter;
     float attackBound = s.attackBound;
     float releaseBound = s.releaseBound;
-    std::array<FilterBlock, Filters == 0 ? 1 : Filters> filters{};
-    for (std::int32_t f = 0; f < Filters; ++f)
-        filters[f] = s.filters[f];
+    // One named local per filter, so that their states stay in registers.
+    FilterBlock filter0 = s.filters[0], filter1 = s.filters[1], filter2 = s.filters[2];
     float envelope[Channels];
     float* delay[Channels];
     float inPeak[Channels];
@@ -249,45 +249,64 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     // limiter) stay sample by sample, while the decibel conversions between them, which are
     // long but independent from sample to sample, run back to back and overlap.
     constexpr std::int32_t kChunk = 64;
-    float noises[kChunk], linears[kChunk], levels[kChunk], gains[kChunk], outGains[kChunk];
-    double meanSquares[kChunk], magnitudes[kChunk];
+    // The gains are converted four at a time: lanes past the chunk's end read these zeros.
+    float noises[kChunk], linears[kChunk], levels[kChunk], gains[kChunk] = {}, outGains[kChunk];
+    double keys[kChunk], meanSquares[kChunk], magnitudes[kChunk];
     float delayInputs[Channels][kChunk];
     for (std::int32_t start = 0; start < frames; start += kChunk) {
         const std::int32_t count = std::min(kChunk, frames - start);
 
-        // Pass 1: key path, detector and gain smoothing.
+        // Pass 1: the clean inputs (kept in delayInputs until pass 2 scales them), the noise and
+        // the key before its filters. Inputs are read before anything is written: the host may
+        // process in place.
         for (std::int32_t k = 0; k < count; ++k) {
             const std::int32_t i = start + k;
-            // Inputs are read before anything is written: the host may process in place.
-            float x[Channels];
             for (std::int32_t c = 0; c < Channels; ++c)
-                x[c] = CleanSample(in[c][i]);
+                delayInputs[c][k] = CleanSample(in[c][i]);
             const float noise = NextDenormalNoise(seed);
             noises[k] = noise;
 
             double keySum;
             if (keyIsSideChain)
-                keySum = sideChain ? double(CleanSample(sideChain[i])) : double(x[0]);
+                keySum = sideChain ? double(CleanSample(sideChain[i])) : double(delayInputs[0][k]);
             else if (keyChannel >= 0)
-                keySum = x[keyChannel];
+                keySum = delayInputs[keyChannel][k];
             else {
-                keySum = x[0];
+                keySum = delayInputs[0][k];
                 for (std::int32_t c = 1; c < Channels; ++c)
-                    keySum += x[c];
+                    keySum += delayInputs[c][k];
             }
-            double key = keySum * keyScale + double(noise) + kKeyFloor;
+            const double key = keySum * keyScale + double(noise) + kKeyFloor;
+            keys[k] = key;
             if (audition == KavrelEditorCommon::kAuditionKeyIn)
                 for (std::int32_t c = 0; c < Channels; ++c)
                     out[c][i] = float(key);
-            for (std::int32_t f = 0; f < Filters; ++f)
-                key = FilterProcessSample(filters[f], key, noise);
-            key *= keyGain;
+        }
+
+        // Pass 2: the key filters, then the detector and the gain smoothing. Each stage works one
+        // sample behind the stage before it, so the recursions of the stages are independent
+        // within a step and their latencies overlap.
+        for (std::int32_t step = 0; step < count + Filters; ++step) {
+            if constexpr (Filters >= 1)
+                if (step < count)
+                    keys[step] = FilterProcessSample(filter0, keys[step], noises[step]);
+            if constexpr (Filters >= 2)
+                if (step >= 1 && step - 1 < count)
+                    keys[step - 1] = FilterProcessSample(filter1, keys[step - 1], noises[step - 1]);
+            if constexpr (Filters >= 3)
+                if (step >= 2 && step - 2 < count)
+                    keys[step - 2] = FilterProcessSample(filter2, keys[step - 2], noises[step - 2]);
+            const std::int32_t k = step - Filters;
+            if (k < 0)
+                continue;
+            const float noise = noises[k];
+            double key = keys[k] * keyGain;
             if (!keyIsSideChain)
                 key *= inGain;
             const float processedKey = float(key);
             if (audition >= KavrelEditorCommon::kAuditionKeyOut)
                 for (std::int32_t c = 0; c < Channels; ++c)
-                    out[c][i] = processedKey;
+                    out[c][start + k] = processedKey;
             meanSquare += (key * key - meanSquare) * rmsCoefficient;
             meanSquares[k] = meanSquare;
             magnitudes[k] = std::fabs(key);
@@ -301,19 +320,19 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
             } else {
                 const float inGainNow = float(inGain);
                 for (std::int32_t c = 0; c < Channels; ++c)
-                    delayInputs[c][k] = inGainNow * x[c] + noise;
+                    delayInputs[c][k] = inGainNow * delayInputs[c][k] + noise;
             }
             outGains[k] = float(outGain);
         }
 
-        // Pass 2: the detected levels, linear and in dB.
+        // Pass 3: the detected levels, linear and in dB.
         for (std::int32_t k = 0; k < count; ++k) {
             const double rms = std::sqrt(meanSquares[k]);
             linears[k] = float(rmsMode ? rms : std::max(rms, magnitudes[k]));
             levels[k] = FastLinearToDecibels(linears[k]);
         }
 
-        // Pass 3: gain law and envelope.
+        // Pass 4: gain law and envelope.
         for (std::int32_t k = 0; k < count; ++k) {
             const float level = levels[k];
             // The zone the level lies in: the active levels rise, so counting those at or below
@@ -353,11 +372,10 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
             boundCounter -= boundsOver ? 0 : 1;
         }
 
-        // Pass 4: the gains as factors.
-        for (std::int32_t k = 0; k < count; ++k)
-            gains[k] = FastDecibelsToLinear(gains[k]);
+        // Pass 5: the gains as factors.
+        FastDecibelsToLinearChunk(gains, count);
 
-        // Pass 5: look-ahead delay, limiter and outputs.
+        // Pass 6: look-ahead delay, limiter and outputs.
         for (std::int32_t k = 0; k < count; ++k) {
             const std::int32_t i = start + k;
             for (std::int32_t c = 0; c < Channels; ++c)
@@ -391,8 +409,9 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     }
 
     StoreDenormalSeed(seed);
-    for (std::int32_t f = 0; f < Filters; ++f)
-        s.filters[f] = filters[f];
+    s.filters[0] = filter0;
+    s.filters[1] = filter1;
+    s.filters[2] = filter2;
     m.maxLevel = maxLevel;
     m.gainAtMaxLevel = gainAtMaxLevel;
     m.maxOutput = maxOutput;
