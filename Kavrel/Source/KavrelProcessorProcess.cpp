@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "Kavrel/Source/KavrelChunkDecibels.h"
 #include "Kavrel/Source/KavrelEditorCommon.h"
@@ -52,7 +53,19 @@ inline float Limit(float y, float& e, float attackStep, float releaseStep) {
     env = v >= kLimiterCurveEnd ? 1.0f : env;
     v = std::min(v, kLimiterCeiling);
     e = env;
-    return y < 0.0f ? -v : v;
+    // v >= 0: the sign of y by its bit, as a branch on it would be mispredicted at every turn.
+    const std::uint32_t sign = std::uint32_t(0) - std::uint32_t(y < 0.0f);
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) ^ (sign & 0x80000000u));
+}
+
+// f(channel) for each channel with the channel as a constant, so that per-channel states in
+// small arrays stay in registers.
+template <std::int32_t Channels, typename F>
+inline void ForEachChannel(F&& f) {
+    f(std::integral_constant<std::int32_t, 0>{});
+    if constexpr (Channels > 1)
+        f(std::integral_constant<std::int32_t, 1>{});
+    static_assert(Channels == 1 || Channels == 2);
 }
 
 } // namespace
@@ -392,7 +405,8 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
             maxOutput = std::max(maxOutput, gainLinear * levelDelay[read]);
             const float total = gainLinear * outGains[k];
 
-            for (std::int32_t c = 0; c < Channels; ++c) {
+            ForEachChannel<Channels>([&](auto channel) {
+                constexpr std::int32_t c = decltype(channel)::value;
                 const float dry = delay[c][read];
                 float y = dry * total;
                 inPeak[c] = std::max(inPeak[c], std::fabs(dry));
@@ -403,7 +417,7 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
                 else if (writeProcessed)
                     out[c][i] = y;
                 outPeak[c] = std::max(outPeak[c], std::fabs(y));
-            }
+            });
             readBase = readBase + 1 == length ? 0 : readBase + 1;
         }
     }
