@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "Kavrel/Source/KavrelChunkDecibels.h"
@@ -233,6 +234,10 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
     std::copy_n(s.release, 8, release);
     const std::int32_t firstActive = s.firstActive;
     const std::int32_t top = s.top;
+    // The active boundaries' levels; the others lie above every level (NaN included).
+    float thresholds[5];
+    for (std::int32_t j = 0; j < 5; ++j)
+        thresholds[j] = j >= firstActive && j <= top ? tableIn[j] : std::numeric_limits<float>::infinity();
     const float firstIn = s.firstIn;
     const float gainBelow = s.gainBelow;
     const double inputGain = s.inputGain;
@@ -352,7 +357,7 @@ KavrelProcessor::BlockMeters KavrelProcessor::ProcessBlock(BlockSettings& s, flo
             // the level finds it without a branch; -1 below the first active one.
             std::int32_t below = 0;
             for (std::int32_t j = 0; j < 5; ++j)
-                below += (j >= firstActive && j <= top && tableIn[j] <= level) ? 1 : 0;
+                below += thresholds[j] <= level ? 1 : 0;
             const std::int32_t zone = below == 0 ? -1 : firstActive - 1 + below;
             const std::int32_t entry = zone + 1;
             const std::int32_t at = zone < 0 ? 0 : zone;
