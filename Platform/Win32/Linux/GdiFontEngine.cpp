@@ -1,4 +1,5 @@
 #include "Platform/Win32/Linux/GdiFontEngine.h"
+#include "Platform/Win32/KeptToProcessEnd.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -50,7 +51,7 @@ struct Engine {
 };
 
 Engine& TheEngine() {
-    static Engine* engine = new Engine; // faces stay loaded to process end
+    static Engine* engine = KeptToProcessEnd(new Engine); // faces stay loaded to process end
     return *engine;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "Platform/Win32/Linux/GdiTestingHooks.h"
+#include "Platform/Win32/KeptToProcessEnd.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Table {
 };
 
 Table& TheTable() {
-    static Table* table = new Table; // lives to process end: stock objects are never freed
+    static Table* table = KeptToProcessEnd(new Table); // lives to process end: stock objects are never freed
     return *table;
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/Win32/Linux/GdiWindowDC.h"
 #include "Platform/Win32/Linux/UserEditState.h"
 #include "Platform/Win32/Linux/Win32Kernel.h"
+#include "Platform/Win32/KeptToProcessEnd.h"
 
 std::unique_ptr<UserBackend> UserCreateX11Backend(); // null without a display
 
@@ -71,7 +72,7 @@ UserWindow::~UserWindow() = default;
 
 UserState& TheUserState() {
     static UserState* state = [] {
-        auto* s = new UserState;
+        auto* s = KeptToProcessEnd(new UserState);
         RegisterSystemClasses(*s);
         return s;
     }();

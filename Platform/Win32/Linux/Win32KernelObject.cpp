@@ -4,12 +4,13 @@
 #include <unordered_set>
 
 #include "Platform/Win32/Linux/Win32Kernel.h"
+#include "Platform/Win32/KeptToProcessEnd.h"
 
 namespace {
 
 std::mutex gLock;
 std::unordered_set<Win32KernelObject*>& Live() {
-    static auto* live = new std::unordered_set<Win32KernelObject*>;
+    static auto* live = KeptToProcessEnd(new std::unordered_set<Win32KernelObject*>);
     return *live;
 }
 

@@ -5,12 +5,13 @@
 #include <mutex>
 
 #include "Platform/Win32/Linux/TestingKernel.h"
+#include "Platform/Win32/KeptToProcessEnd.h"
 
 namespace {
 
 std::mutex gLock;
 std::vector<Win32RecordedMessageBox>& Recorded() {
-    static auto* boxes = new std::vector<Win32RecordedMessageBox>;
+    static auto* boxes = KeptToProcessEnd(new std::vector<Win32RecordedMessageBox>);
     return *boxes;
 }
 std::atomic<int> gAnswer{0};

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "Platform/Win32/KeptToProcessEnd.h"
 #include "VSTFramework/Source/AppFrameExceptions.h"
 #include "VSTFramework/Source/CoreFramework/Controls/TextEditDialogUser.h"
 #include "VSTFramework/Source/PluginUIRoot.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Built at first use; never destroyed, so a window closed during unload still finds it.
 std::vector<WinWindowContext*>& Contexts() {
-    static auto* contexts = new std::vector<WinWindowContext*>;
+    static auto* contexts = KeptToProcessEnd(new std::vector<WinWindowContext*>);
     return *contexts;
 }
 
