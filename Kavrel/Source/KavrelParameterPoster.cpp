@@ -195,7 +195,7 @@ float KavrelParameterPoster::GetParameterValue(std::uint32_t id) const {
     case 'inz1':
         return digit <= 5 && zone >= 0 ? ws->GetZoneBoundary(zone, false) : 0.0f;
     case 'rat1':
-        return hostZone ? ws->GetZoneRatio(zone) : 0.0f;
+        return hostZone ? ws->GetZoneRatioInRange(zone) : 0.0f;
     case 'atz1':
         return hostZone ? ws->GetZoneAttack(zone) : 0.0f;
     case 'rez1':

@@ -127,6 +127,10 @@ float KavrelWorkspace::GetZoneRatio(std::int32_t zone) const {
     return GetZoneRatioAt(zone, mZoneInBoundaries[zone], mZoneOutBoundaries[zone]);
 }
 
+float KavrelWorkspace::RatioInRange(float ratio) {
+    return std::isnan(ratio) ? 1.0f : std::clamp(ratio, kRatioMin, kRatioMax);
+}
+
 std::pair<bool, bool> KavrelWorkspace::GetZoneRatioLimitFlags(std::int32_t zone) const {
     const float ratio = GetZoneRatio(zone);
     return {ratio - 0.01f <= kRatioMin, ratio + 0.01f >= kRatioMax};

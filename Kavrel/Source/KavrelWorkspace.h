@@ -159,6 +159,10 @@ public:
         return output ? mZoneOutBoundaries[boundary] : mZoneInBoundaries[boundary];
     }
     float GetZoneRatio(std::int32_t zone) const;
+    // A ratio as the editing forms and the host may use it: within kRatioMin..kRatioMax, a zone
+    // of no size either way (NaN) 1. GetZoneRatio itself stays raw, so out-of-range zones show.
+    static float RatioInRange(float ratio);
+    float GetZoneRatioInRange(std::int32_t zone) const { return RatioInRange(GetZoneRatio(zone)); }
     // The ratio of zone z with its lower boundary at (inLevel, outLevel).
     float GetZoneRatioAt(std::int32_t zone, float inLevel, float outLevel) const;
     // {at minimum, at maximum} of the ratio range, for the editor's display.

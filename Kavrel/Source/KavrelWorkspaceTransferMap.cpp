@@ -73,7 +73,10 @@ void KavrelWorkspace::MoveZoneThreshold(std::int32_t b, float dB, bool notify, b
     const std::int32_t top = GetTopBoundary();
     const float gainAtFirst = mZoneOutBoundaries[first] - mZoneInBoundaries[first];
     const BoundaryNeighbourhood n = GetBoundaryNeighbourhood(b);
-    const float r = n.ratio;
+    // A zone of no input or no output span (levels piled onto the floor, a stored map) has a
+    // ratio of 0, infinity or NaN: it moves along the nearest ratio in range instead.
+    const float r = RatioInRange(n.ratio);
+    const float rb = b > first ? RatioInRange(n.ratioBelow) : 1.0f;
 
     float upper = b == top ? kLevelMax : mZoneInBoundaries[b + 1] - kMinBoundarySpacing;
     float lower = kLevelMin;
@@ -86,10 +89,12 @@ void KavrelWorkspace::MoveZoneThreshold(std::int32_t b, float dB, bool notify, b
         lower = n.inBelow + kMinBoundarySpacing;
         // P: the input of b at which the first active output would reach the floor, zone b - 1
         // keeping its ratio.
-        const float rb = n.ratioBelow;
         const float y = kLevelMin - mZoneOutBoundaries[first];
-        const float d = Clamp(((y + n.outBelow - n.out) - (n.inBelow - n.in) / rb) / (1.0f / r - 1.0f / rb), -80.0f,
-                              80.0f);
+        // Equal ratios move the first output not at all: no such input.
+        const float slopes = 1.0f / r - 1.0f / rb;
+        const float d = slopes == 0.0f
+                            ? 80.0f * (target < n.in ? -1.0f : 1.0f)
+                            : Clamp(((y + n.outBelow - n.out) - (n.inBelow - n.in) / rb) / slopes, -80.0f, 80.0f);
         const float p = n.in + d;
         if (target < n.in && p < n.in)
             lower = std::max(lower, p);
@@ -113,7 +118,7 @@ void KavrelWorkspace::MoveZoneThreshold(std::int32_t b, float dB, bool notify, b
     mZoneInBoundaries[b] = ClampLevel(mZoneInBoundaries[b] + delta);
     mZoneOutBoundaries[b] = ClampLevel(mZoneOutBoundaries[b] + delta / r);
     if (b > first) {
-        mZoneOutBoundaries[b - 1] = ClampLevel(mZoneOutBoundaries[b] + (n.inBelow - n.in - delta) / n.ratioBelow);
+        mZoneOutBoundaries[b - 1] = ClampLevel(mZoneOutBoundaries[b] + (n.inBelow - n.in - delta) / rb);
         const float s = mZoneOutBoundaries[b - 1] - n.outBelow;
         for (std::int32_t j = first; j <= b - 2; ++j)
             mZoneOutBoundaries[j] = ClampLevel(mZoneOutBoundaries[j] + s);
