@@ -206,7 +206,9 @@ bool KavrelWorkspace::ApplyQueuedCurve(const CurveValues& values) {
             mZoneInBoundaries[i] = level('inz1' + static_cast<std::uint32_t>(MapHostZoneIndex(i)));
         mZoneOutBoundaries[top] = level('mxOu');
         for (std::int32_t z = top - 1; z >= 0; --z) {
-            const float ratio = values.at('rat1' + static_cast<std::uint32_t>(MapHostZoneIndex(z)));
+            // A ratio outside the record's range would divide by zero or turn the zone over.
+            const float ratio =
+                Clamp(values.at('rat1' + static_cast<std::uint32_t>(MapHostZoneIndex(z))), kRatioMin, kRatioMax);
             mZoneOutBoundaries[z] = Clamp(
                 mZoneOutBoundaries[z + 1] + (mZoneInBoundaries[z] - mZoneInBoundaries[z + 1]) / ratio, kLevelMin,
                 kLevelMax);
@@ -296,7 +298,7 @@ std::pair<float, float> KavrelWorkspace::GetBoundaryShiftRange(std::int32_t b, s
     const BoundaryNeighbourhood n = GetBoundaryNeighbourhood(b);
     const std::int32_t top = GetTopBoundary();
     const std::int32_t first = mFirstActiveZone;
-    const float r = n.ratio;
+    const float r = RatioInRange(n.ratio);
     const float k = n.out - n.in / r;  // zone b's line: out = k + in / r
 
     const float upper = (linkMode == 0 || linkMode == -1) && b != top

@@ -184,7 +184,8 @@ void KavrelWorkspace::MoveFirstActiveZone(std::int32_t zone, bool notify) {
     for (std::int32_t z = highest; z >= zone; --z) {
         mFirstActiveZone = z;
         const float ratio = GetZoneRatio(z);
-        if (ratio > kRatioMax || ratio < kRatioMin) {
+        // Written so that a zone of no size (NaN) is fitted too.
+        if (!(ratio >= kRatioMin && ratio <= kRatioMax)) {
             // Give the new zone ratio 1 over at most 6 dB.
             const float d = std::min({mZoneInBoundaries[z + 1] + 80.0f, mZoneOutBoundaries[z + 1] + 80.0f, 6.0f});
             mZoneInBoundaries[z] = mZoneInBoundaries[z + 1] - d;

@@ -112,4 +112,34 @@ TEST_F(KavrelWorkspaceDegenerateMapTest, RatiosOfInactiveZonesAreReportedWithinT
     }
 }
 
+TEST_F(KavrelWorkspaceDegenerateMapTest, BatchRatiosOutsideTheirRangeAreTakenAtItsEnds) {
+    // Zone 4 (the lowest) over 20 dB at ratio 0 would have no output span left; zone 1 at 100
+    // one of 0.1 dB.
+    const std::vector<std::pair<std::uint32_t, float>> batch = {
+        {'inz1', -10}, {'inz2', -20}, {'inz3', -40}, {'inz4', -60}, {'inz5', 0}, {'rat1', 100}, {'rat2', 1},
+        {'rat3', 1}, {'rat4', 0}, {'mxOu', 0}, {'1stZ', 0}, {'outG', 0}, {'outA', 0}};
+    core->BeginParameterBatch();
+    for (const auto& [id, value] : batch)
+        core->SetParameterValue(Record(id), value);
+    ExpectSoundMap("batch");
+    // Closed form from the top down: 10 dB at 40:1, then 10 and 20 dB at 1:1, 20 dB at 0.2:1.
+    const double out3 = -10.0 / 40.0, out2 = out3 - 10.0, out1 = out2 - 20.0, out0 = out1 - 20.0 / 0.2;
+    EXPECT_NEAR(ws().GetZoneBoundary(3, true), out3, 1e-4);
+    EXPECT_NEAR(ws().GetZoneBoundary(1, true), out1, 1e-4);
+    EXPECT_NEAR(ws().GetZoneBoundary(0, true), std::max(out0, -80.0), 1e-4);
+}
+
+TEST_F(KavrelWorkspaceDegenerateMapTest, AZoneOfNoSizeReactivatedGetsUnity) {
+    // Zone 0 is (-60, -60) to itself; with room below it gets ratio 1 over 6 dB, on the floor
+    // the boundary spacing.
+    for (float level : {-60.0f, -80.0f}) {
+        LoadMap({level, level, level + 0.05f, -20.0f, 0.0f}, {level, level, level + 0.05f, -20.0f, 0.0f});
+        HostSets('1stZ', 1.0f);
+        HostSets('1stZ', 0.0f);
+        ExpectSoundMap("zone 0 reactivated at " + std::to_string(level));
+        EXPECT_NEAR(ws().GetZoneRatio(0), 1.0f, 1e-3f) << level;
+        EXPECT_NEAR(ws().GetZoneBoundary(0, false), level == -60.0f ? -66.0f : -80.05f, 1e-4f) << level;
+    }
+}
+
 } // namespace
