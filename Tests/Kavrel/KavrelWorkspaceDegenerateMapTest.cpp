@@ -103,6 +103,23 @@ TEST_F(KavrelWorkspaceDegenerateMapTest, EveryMapValueSweptToItsEndsWithChunkRou
     }
 }
 
+TEST_F(KavrelWorkspaceDegenerateMapTest, EveryParameterSweptToItsEndsInRecordOrder) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < metaClass->GetNumParameters(); ++i) {
+            const ParameterRecord* record = metaClass->GetParameterByIndex(i);
+            for (float value : {record->mMinimum, record->mMaximum}) {
+                HostSets(record->mId, value);
+                std::vector<char> chunk;
+                void* data = nullptr;
+                const int size = core->GetChunk(&data, false);
+                chunk.assign(static_cast<char*>(data), static_cast<char*>(data) + size);
+                core->SetChunk(chunk.data(), size, false);
+                ExpectSoundMap("pass " + std::to_string(pass) + ", " + Name(record->mId) + " = " + std::to_string(value));
+            }
+        }
+    }
+}
+
 TEST_F(KavrelWorkspaceDegenerateMapTest, RatiosOfInactiveZonesAreReportedWithinTheirRange) {
     LoadMap({-80.0f, -60.0f, -40.0f, -20.0f, 0.0f}, {-20.0f, -30.0f, -40.0f, -20.0f, 0.0f});
     HostSets('1stZ', 3.0f);
