@@ -14,8 +14,6 @@
 namespace {
 constexpr MsgSubRef kSubWorkspaceSelector = 0;
 constexpr int kNumWorkspaces = 2;
-// The main editor frame's size.
-constexpr std::pair<int, int> kEditorSize = {632, 419};
 constexpr std::uint16_t kAboutPicture = 2200;
 constexpr const char* kAboutVersionText = "1.0.2";
 } // namespace
@@ -127,10 +125,13 @@ Frame* Kavrel::CreateEditor(PluginUIRoot* root) {
 
 Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* contentFrame) {
     return new AboutFrame(root->GetRootFrame(), contentFrame, root, kAboutPicture,
-                          Point{kEditorSize.first, kEditorSize.second}, kAboutVersionText, Point{0, 0});
+                          KavrelFrame::GetEditorSize(), kAboutVersionText, Point{0, 0});
 }
 
-std::pair<int, int> Kavrel::GetEditorSize() { return kEditorSize; }
+std::pair<int, int> Kavrel::GetEditorSize() {
+    const Point size = KavrelFrame::GetEditorSize();
+    return {size.x, size.y};
+}
 
 float Kavrel::GetParameterValue(const ParameterRecord* record) {
     return record && mPoster ? mPoster->GetParameterValue(record->mId) : 0.0f;
