@@ -49,6 +49,12 @@ function(thrumvane_tests dir)
             set(label threads)
         endif()
         gtest_discover_tests(${exe} PROPERTIES LABELS "${label}" DISCOVERY_TIMEOUT 60)
+        # The engine's tests once more on its kernel for any processor (the fastest one this
+        # processor has runs above).
+        if(base MATCHES "^KavrelProcessor")
+            gtest_discover_tests(${exe} TEST_PREFIX "baseline_kernel."
+                PROPERTIES LABELS "${label}" ENVIRONMENT "THRUMVANE_KERNEL=baseline" DISCOVERY_TIMEOUT 60)
+        endif()
     endforeach()
 endfunction()
 

@@ -48,9 +48,8 @@ KavrelProcessor::KavrelProcessor(PluginCore* plugin, KavrelEditorCommon* common,
         const std::int32_t boundaries = GetWorkspace()->GetNumBoundaries();
         mAttackCoefficients = std::vector<std::atomic<float>>(static_cast<std::size_t>(boundaries + 2));
         mReleaseCoefficients = std::vector<std::atomic<float>>(static_cast<std::size_t>(boundaries + 2));
-        mLimiterEnvelopes.assign(static_cast<std::size_t>(mNumChannels), 0.0f);
-        mInputPeaks.assign(static_cast<std::size_t>(mNumChannels), 0.0f);
-        mOutputPeaks.assign(static_cast<std::size_t>(mNumChannels), 0.0f);
+        mKernel = &KavrelBestKernel();
+        mSmoothingPowers.assign(static_cast<std::size_t>(kKavrelChunk + 1), 1.0);
 
         mFilterBank = NewFilterBank();
         mFilterList = NewFilterList(mFilterBank);
@@ -111,13 +110,21 @@ void KavrelProcessor::SetSampleRate(float rate, std::int32_t blockSize) {
         return;
     mSampleRate = rate;
     mBlockSize = blockSize;
-    mHoldLength = static_cast<std::int32_t>(2.0 * (double(rate) * double(kHoldTime)));
+    mEngine.holdLength = static_cast<std::int32_t>(2.0 * (double(rate) * double(kHoldTime)));
     mHoldReleaseCap = Coefficient(kHoldReleaseTime, rate);
+    mEngine.holdCap = mHoldReleaseCap;
 
+    // The lines run a chunk longer than the longest delay, so that the kernel can put a chunk
+    // in before it takes the delayed samples out.
     mDelayLength = DelayLengthForRate(rate);
+    const auto lineLength = static_cast<std::size_t>(mDelayLength + kKavrelChunk);
     for (auto& line : mDelayLines)
-        line.assign(static_cast<std::size_t>(mDelayLength), 0.0f);
-    mLevelDelayLine.assign(static_cast<std::size_t>(mDelayLength), 0.0f);
+        line.assign(lineLength, 0.0f);
+    mLevelDelayLine.assign(lineLength, 0.0f);
+    mEngine.lineLength = static_cast<std::int32_t>(lineLength);
+    for (std::size_t c = 0; c < mDelayLines.size(); ++c)
+        mEngine.delay[c] = mDelayLines[c].data();
+    mEngine.levelDelay = mLevelDelayLine.data();
 
     ComputeAttackCoefficients(-1);
     ComputeReleaseCoefficients(-1);
@@ -126,6 +133,12 @@ void KavrelProcessor::SetSampleRate(float rate, std::int32_t blockSize) {
 
     mGainSmoothingCoefficient = Coefficient(kGainSmoothingTime, rate);
     mRMSCoefficient = Coefficient(kRMSTime, rate);
+    mEngine.rmsCoefficient = mRMSCoefficient;
+    // The gliding gains in closed form: the distance to the target shrinks by this per sample.
+    const double keep = 1.0 - double(mGainSmoothingCoefficient);
+    for (std::size_t k = 1; k < mSmoothingPowers.size(); ++k)
+        mSmoothingPowers[k] = mSmoothingPowers[k - 1] * keep;
+    mEngine.smoothingPowers = mSmoothingPowers.data();
     mAttackBound = Coefficient(kAttackBoundTime, rate);
     mReleaseBound = Coefficient(kReleaseBoundTime, rate);
     mBoundLength = mBoundCounter = static_cast<std::int32_t>(double(rate) * double(kBoundTime));

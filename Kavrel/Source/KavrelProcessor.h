@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Kavrel/Source/IOMapTableSlots.h"
+#include "Kavrel/Source/KavrelEngine.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessagePublisher.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
 
@@ -93,24 +94,17 @@ public:
     static std::int32_t LookAheadDelayForRate(float rate, float seconds);
     // The delay the look-ahead is gliding to (samples, >= 0) and the one applied now.
     std::int32_t GetLookAheadDelay() const { return -mLookAheadTarget.load(std::memory_order_relaxed); }
-    std::int32_t GetCurrentLookAheadDelay() const { return -mLookAheadOffset; }
+    std::int32_t GetCurrentLookAheadDelay() const { return -mEngine.offset; }
     float GetAttackCoefficient(std::int32_t entry) const;
     float GetReleaseCoefficient(std::int32_t entry) const;
     const IOMapTableSlots& GetCurveTables() const { return mTables; }
+    // The kernel that Process runs (the fastest this processor has, unless told another); not
+    // while a block is being processed.
+    const KavrelKernel& GetKernel() const { return *mKernel; }
+    void UseKernel(const KavrelKernel& kernel) { mKernel = &kernel; }
 
 private:
-    struct BlockSettings;
-    // What a block posts to the meters besides the channel peaks.
-    struct BlockMeters {
-        float maxLevel = -1000.0f;       // dB
-        float gainAtMaxLevel = -1000.0f; // dB
-        float maxOutput = 0.0f;          // linear
-        float lowestGain = 0.0f;         // dB, relative to the gain below the first zone
-        float highestGain = 0.0f;
-    };
-    template <std::int32_t Channels, std::int32_t Filters>
-    BlockMeters ProcessBlock(BlockSettings& s, float** in, float** out, std::int32_t frames);
-    void PostMeters(const BlockMeters& meters);
+    void PostMeters(const KavrelBlock& block);
 
     void OnWorkspaceSelectorChanged(MsgCode code);
     void OnWorkspaceMessage(MsgCode code);
@@ -135,34 +129,18 @@ private:
     float mExpanderAttackFloor = 0.0001f;
     std::int32_t mBoundLength = 0;
     std::int32_t mBoundCounter = 0;
-    std::int32_t mHoldLength = 0;
-    std::int32_t mHoldCounter = 0;
 
-    // Detector and envelope. The smoothed states are doubles: in single precision a slow
-    // smoothing stops short of its target once a step falls below half an ulp.
-    double mPreviousGain = 0.0;    // dB
-    double mSmoothedLevel = -60.0; // dB
-    float mRMSCoefficient = 0.0f;
-    float mMeanSquare = 0.0f;
-
-    // Look-ahead delay of the input-gained audio, and of the detected linear level.
+    // The audio path's running state; the delay lines and smoothing powers it points into.
+    KavrelEngineState mEngine;
+    const KavrelKernel* mKernel = nullptr;
     std::int32_t mDelayLength = 0;
     std::vector<std::vector<float>> mDelayLines;
     std::vector<float> mLevelDelayLine;
-    std::int32_t mWritePosition = 0;
-    std::int32_t mReadBase = 0;
+    std::vector<double> mSmoothingPowers;
     std::atomic<std::int32_t> mLookAheadTarget{0}; // <= 0
-    std::int32_t mLookAheadOffset = 0;            // <= 0, glides to the target
-
-    double mInputGainState = 0.0;  // linear
-    double mOutputGainState = 0.0; // linear
     float mGainSmoothingCoefficient = 0.0f;
-
-    std::vector<float> mLimiterEnvelopes;
-    // Per limiter speed: attack step, release step.
+    float mRMSCoefficient = 0.0f;
     std::array<std::array<float, 2>, kNumLimiterSpeeds> mLimiterSteps{};
-    std::vector<float> mInputPeaks;
-    std::vector<float> mOutputPeaks;
 
     FilterBank* mFilterBank = nullptr;
     FilterList* mFilterList = nullptr;

@@ -68,14 +68,19 @@ inline float FastLinearToDecibels(float x) {
     }
     if (v < double(1e-6f))
         return float(-120.0 * sign);
-    // At most six decades from 1e-6 up to 0.1; a fixed count without branches, so that the
-    // audio loop does not mispredict as the level crosses decades.
+    // The decades below 0.1 (at most six from 1e-6), counted against the thresholds without
+    // branches and taken out in one product of an exact power of ten: the audio loop neither
+    // mispredicts as the level crosses decades nor depends on one step after another.
+    constexpr double kThresholds[6] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
+    constexpr double kPowers[6] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    double scale = 1.0;
     double offset = 0.0;
     for (int decade = 0; decade < 6; ++decade) {
-        const bool below = v < 0.1;
-        offset -= below ? 20.0 : 0.0;
-        v *= below ? 10.0 : 1.0;
+        const bool below = v < kThresholds[decade];
+        scale = below ? kPowers[decade] : scale;
+        offset = below ? -20.0 * (decade + 1) : offset;
     }
+    v *= scale;
     const double p = ((((((double(400.30606f) * v - double(1743.1406f)) * v + double(3180.6465f)) * v -
                          double(3168.1616f)) * v + double(1888.0803f)) * v - double(702.77747f)) * v +
                       double(177.33192f));

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -56,6 +58,9 @@ public:
         common = std::make_unique<KavrelEditorCommon>(&core, 2);
         processor = std::make_unique<KavrelProcessor>(&core, common.get(), channels);
         processor->SetSampleRate(rate, 1024);
+        // The engine tests run once more on the kernel for any processor (see cmake).
+        if (const char* kernel = std::getenv("THRUMVANE_KERNEL"); kernel && std::strcmp(kernel, "baseline") == 0)
+            processor->UseKernel(KavrelBaselineKernel());
     }
     ~Engine() {
         processor.reset();

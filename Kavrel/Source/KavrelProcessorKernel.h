@@ -1,0 +1,1025 @@
+// The engine's kernel, compiled once per instruction set by the file that includes it, inside the
+// namespace KAVREL_KERNEL_NAMESPACE (an SSE2 build and an AVX2/FMA build). Everything here has
+// internal linkage and calls no inline function or template of another header: copies built for
+// different processors must never be merged by the linker.
+//
+// A block runs in chunks; each chunk in passes over small local arrays:
+//   1. noise, clean inputs, the key, the gliding input and output gains (many at a time);
+//   2. the key filters and the mean square (one recursion step per sample, the three filters
+//      skewed one sample apart so that their latencies overlap);
+//   3. the detected levels in dB (many at a time);
+//   4. zone, target gain and coefficients (many at a time), then the envelope (recursion);
+//   5. the gains as factors (many at a time);
+//   6. delay lines, gains applied, the limiter's envelope (recursion) and curve, the outputs.
+#include <cstdint>
+
+#include "Kavrel/Source/KavrelEngine.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#else
+#include <emmintrin.h>
+#endif
+
+#ifndef KAVREL_KERNEL_NAMESPACE
+#error "KAVREL_KERNEL_NAMESPACE names the copy of the kernel"
+#endif
+
+namespace KAVREL_KERNEL_NAMESPACE {
+namespace {
+
+constexpr std::int32_t kChunk = kKavrelChunk;
+constexpr double kKeyFloor = 1e-10;      // keeps the detector off zero in silence
+constexpr double kMeanSquareFloor = 1e-30; // keeps its single-precision copy normal
+constexpr float kLimiterKnee = 0.70795f; // about -3 dB
+constexpr float kLimiterSoftStart = 0.5f;
+constexpr float kLimiterCurveEnd = 1.5f;
+constexpr float kLimiterCeiling = 1.0f;
+constexpr float kLimiterEnvelopeFloor = 1e-6f;
+// Host samples beyond this magnitude are clipped to it (about +180 dBFS): no gain of the path
+// can then overflow a running state.
+constexpr float kInputLimit = 1e9f;
+constexpr std::int32_t kAuditionOff = 0, kAuditionKeyIn = 1, kAuditionKeyOut = 2, kAuditionProcessedKey = 3;
+
+// --- Scalar helpers (own copies: see above) -----------------------------------------------------
+
+inline float MinF(float a, float b) { return b < a ? b : a; }
+inline float MaxF(float a, float b) { return a < b ? b : a; }
+inline std::int32_t MinI(std::int32_t a, std::int32_t b) { return b < a ? b : a; }
+inline double AbsD(double x) { return __builtin_fabs(x); }
+inline double MaxD(double a, double b) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b))); }
+
+// a * b + c, fused where the processor can.
+inline double MulAdd(double a, double b, double c) {
+#if defined(__FMA__)
+    return __builtin_fma(a, b, c);
+#else
+    return a * b + c;
+#endif
+}
+
+// --- Vectors: VF holds kWF floats, VD kWD doubles, VI kWF 32-bit integers -----------------------
+
+#if defined(__AVX2__)
+using VF = __m256;
+using VD = __m256d;
+using VI = __m256i;
+constexpr std::int32_t kWF = 8, kWD = 4;
+inline VF LoadF(const float* p) { return _mm256_loadu_ps(p); }
+inline void StoreF(float* p, VF v) { _mm256_storeu_ps(p, v); }
+inline VF SetF(float v) { return _mm256_set1_ps(v); }
+inline VF AddF(VF a, VF b) { return _mm256_add_ps(a, b); }
+inline VF SubF(VF a, VF b) { return _mm256_sub_ps(a, b); }
+inline VF MulF(VF a, VF b) { return _mm256_mul_ps(a, b); }
+inline VF MinVF(VF a, VF b) { return _mm256_min_ps(a, b); }
+inline VF MaxVF(VF a, VF b) { return _mm256_max_ps(a, b); }
+inline VF SqrtF(VF a) { return _mm256_sqrt_ps(a); }
+inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }
+inline VF XorF(VF a, VF b) { return _mm256_xor_ps(a, b); }
+inline VF LtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+inline VF LeF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+inline VF GtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+inline VF GeF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+inline VF SelectF(VF mask, VF a, VF b) { return _mm256_blendv_ps(b, a, mask); }
+inline float MaxOfLanes(VF v) {
+    __m128 m = _mm_max_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
+    return _mm_cvtss_f32(m);
+}
+
+inline VD LoadD(const double* p) { return _mm256_loadu_pd(p); }
+inline void StoreD(double* p, VD v) { _mm256_storeu_pd(p, v); }
+inline VD SetD(double v) { return _mm256_set1_pd(v); }
+inline VD AddD(VD a, VD b) { return _mm256_add_pd(a, b); }
+inline VD SubD(VD a, VD b) { return _mm256_sub_pd(a, b); }
+inline VD MulD(VD a, VD b) { return _mm256_mul_pd(a, b); }
+inline VD DivD(VD a, VD b) { return _mm256_div_pd(a, b); }
+inline VD AndD(VD a, VD b) { return _mm256_and_pd(a, b); }
+inline VD XorD(VD a, VD b) { return _mm256_xor_pd(a, b); }
+inline VD LtD(VD a, VD b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+inline VD GtD(VD a, VD b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+inline VD SelectD(VD mask, VD a, VD b) { return _mm256_blendv_pd(b, a, mask); }
+inline VD MulAddD(VD a, VD b, VD c) { return _mm256_fmadd_pd(a, b, c); }
+inline VD MaxDV(VD a, VD b) { return _mm256_max_pd(a, b); }
+inline VD IsNaND(VD a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
+// kWD floats as doubles, and back.
+inline VD LoadFD(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+inline void StoreDF(float* p, VD v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
+// The integer part of y (0..31, y >= 0) as a double, and 2 to that power.
+inline VD Whole(VD y) { return _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+inline VD PowerOfTwo(VD whole) {
+    const __m128i i = _mm256_cvttpd_epi32(whole);
+    return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_add_epi64(_mm256_cvtepi32_epi64(i), _mm256_set1_epi64x(1023)), 52));
+}
+
+inline VI LoadI(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const VI*>(p)); }
+inline void StoreI(std::uint32_t* p, VI v) { _mm256_storeu_si256(reinterpret_cast<VI*>(p), v); }
+inline VI SetI(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+inline VI AddI(VI a, VI b) { return _mm256_add_epi32(a, b); }
+inline VI MulLoI(VI a, VI b) { return _mm256_mullo_epi32(a, b); }
+inline VI AndI(VI a, VI b) { return _mm256_and_si256(a, b); }
+inline VI OrI(VI a, VI b) { return _mm256_or_si256(a, b); }
+inline VI AndNotI(VI a, VI b) { return _mm256_andnot_si256(a, b); }
+inline VI EqI(VI a, VI b) { return _mm256_cmpeq_epi32(a, b); }
+inline VF AsF(VI a) { return _mm256_castsi256_ps(a); }
+inline VI AsI(VF a) { return _mm256_castps_si256(a); }
+#else
+using VF = __m128;
+using VD = __m128d;
+using VI = __m128i;
+constexpr std::int32_t kWF = 4, kWD = 2;
+inline VF LoadF(const float* p) { return _mm_loadu_ps(p); }
+inline void StoreF(float* p, VF v) { _mm_storeu_ps(p, v); }
+inline VF SetF(float v) { return _mm_set1_ps(v); }
+inline VF AddF(VF a, VF b) { return _mm_add_ps(a, b); }
+inline VF SubF(VF a, VF b) { return _mm_sub_ps(a, b); }
+inline VF MulF(VF a, VF b) { return _mm_mul_ps(a, b); }
+inline VF MinVF(VF a, VF b) { return _mm_min_ps(a, b); }
+inline VF MaxVF(VF a, VF b) { return _mm_max_ps(a, b); }
+inline VF SqrtF(VF a) { return _mm_sqrt_ps(a); }
+inline VF AndF(VF a, VF b) { return _mm_and_ps(a, b); }
+inline VF XorF(VF a, VF b) { return _mm_xor_ps(a, b); }
+inline VF LtF(VF a, VF b) { return _mm_cmplt_ps(a, b); }
+inline VF LeF(VF a, VF b) { return _mm_cmple_ps(a, b); }
+inline VF GtF(VF a, VF b) { return _mm_cmpgt_ps(a, b); }
+inline VF GeF(VF a, VF b) { return _mm_cmpge_ps(a, b); }
+inline VF SelectF(VF mask, VF a, VF b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+inline float MaxOfLanes(VF m) {
+    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
+    return _mm_cvtss_f32(m);
+}
+
+inline VD LoadD(const double* p) { return _mm_loadu_pd(p); }
+inline void StoreD(double* p, VD v) { _mm_storeu_pd(p, v); }
+inline VD SetD(double v) { return _mm_set1_pd(v); }
+inline VD AddD(VD a, VD b) { return _mm_add_pd(a, b); }
+inline VD SubD(VD a, VD b) { return _mm_sub_pd(a, b); }
+inline VD MulD(VD a, VD b) { return _mm_mul_pd(a, b); }
+inline VD DivD(VD a, VD b) { return _mm_div_pd(a, b); }
+inline VD AndD(VD a, VD b) { return _mm_and_pd(a, b); }
+inline VD XorD(VD a, VD b) { return _mm_xor_pd(a, b); }
+inline VD LtD(VD a, VD b) { return _mm_cmplt_pd(a, b); }
+inline VD GtD(VD a, VD b) { return _mm_cmpgt_pd(a, b); }
+inline VD SelectD(VD mask, VD a, VD b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+inline VD MulAddD(VD a, VD b, VD c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
+inline VD MaxDV(VD a, VD b) { return _mm_max_pd(a, b); }
+inline VD IsNaND(VD a) { return _mm_cmpunord_pd(a, a); }
+inline VD LoadFD(const float* p) {
+    return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))));
+}
+inline void StoreDF(float* p, VD v) { _mm_store_sd(reinterpret_cast<double*>(p), _mm_castps_pd(_mm_cvtpd_ps(v))); }
+// The integer part in any rounding mode: add and take away 2^52, then step down where that
+// rounded up.
+inline VD Whole(VD y) {
+    const VD magic = SetD(0x1p52);
+    const VD whole = SubD(AddD(y, magic), magic);
+    return SubD(whole, AndD(GtD(whole, y), SetD(1.0)));
+}
+inline VD PowerOfTwo(VD whole) {
+    const VD magic = SetD(0x1p52);
+    const __m128i integer = _mm_sub_epi64(_mm_castpd_si128(AddD(whole, magic)), _mm_castpd_si128(magic));
+    return _mm_castsi128_pd(_mm_slli_epi64(_mm_add_epi64(integer, _mm_set1_epi64x(1023)), 52));
+}
+
+inline VI LoadI(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const VI*>(p)); }
+inline void StoreI(std::uint32_t* p, VI v) { _mm_storeu_si128(reinterpret_cast<VI*>(p), v); }
+inline VI SetI(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+inline VI AddI(VI a, VI b) { return _mm_add_epi32(a, b); }
+// The low 32 bits of each product, from the two 64-bit products SSE2 has.
+inline VI MulLoI(VI a, VI b) {
+    const VI even = _mm_mul_epu32(a, b);
+    const VI odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+inline VI AndI(VI a, VI b) { return _mm_and_si128(a, b); }
+inline VI OrI(VI a, VI b) { return _mm_or_si128(a, b); }
+inline VI AndNotI(VI a, VI b) { return _mm_andnot_si128(a, b); }
+inline VI EqI(VI a, VI b) { return _mm_cmpeq_epi32(a, b); }
+inline VF AsF(VI a) { return _mm_castsi128_ps(a); }
+inline VI AsI(VF a) { return _mm_castps_si128(a); }
+#endif
+
+inline VF AbsF(VF v) { return AndF(v, AsF(SetI(0x7FFFFFFFu))); }
+inline VD AbsD(VD v) { return XorD(AndD(v, SetD(-0.0)), v); }
+inline std::int32_t RoundUp(std::int32_t n, std::int32_t to) { return (n + to - 1) / to * to; }
+
+// Copies of a chunk's few samples (a library copy of unknown size costs more than these).
+inline void CopyFloats(float* to, const float* from, std::int32_t count) {
+    std::int32_t k = 0;
+    for (; k + kWF <= count; k += kWF)
+        StoreF(to + k, LoadF(from + k));
+    for (; k < count; ++k)
+        to[k] = from[k];
+}
+inline void ZeroFloats(float* to, std::int32_t count) {
+    for (std::int32_t k = 0; k < count; ++k)
+        to[k] = 0.0f;
+}
+
+// --- Decibel conversions, the same operations as the scalar fast forms ---------------------------
+
+// 20 log10(x): x > 1 is inverted, the decades below 0.1 are counted against the thresholds and
+// taken out in one product of an exact power of ten, then the polynomial.
+inline VD LinearToDecibels(VD x) {
+    const VD one = SetD(1.0);
+    const VD inverted = GtD(x, one);
+    const VD v0 = SelectD(inverted, DivD(one, x), x);
+    const VD sign = SelectD(inverted, SetD(-1.0), one);
+    // The thresholds are nested, so the power of ten builds up from its whole-number steps
+    // (exactly) and the offset from -20 dB ones, by masks and sums.
+    VD scale = one, offset = SetD(0.0);
+    constexpr double kThresholds[6] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
+    constexpr double kSteps[6] = {9.0, 90.0, 900.0, 9000.0, 90000.0, 900000.0};
+#pragma GCC unroll 6
+    for (int d = 0; d < 6; ++d) {
+        const VD below = LtD(v0, SetD(kThresholds[d]));
+        scale = AddD(scale, AndD(below, SetD(kSteps[d])));
+        offset = AddD(offset, AndD(below, SetD(-20.0)));
+    }
+    const VD v = MulD(v0, scale);
+    VD p = SubD(MulD(SetD(double(400.30606f)), v), SetD(double(1743.1406f)));
+    p = AddD(MulD(p, v), SetD(double(3180.6465f)));
+    p = SubD(MulD(p, v), SetD(double(3168.1616f)));
+    p = AddD(MulD(p, v), SetD(double(1888.0803f)));
+    p = SubD(MulD(p, v), SetD(double(702.77747f)));
+    p = AddD(MulD(p, v), SetD(double(177.33192f)));
+    const VD dB = MulD(AddD(SubD(MulD(v, p), SetD(double(32.27143f))), offset), sign);
+    // Below the range (zero and negative inputs too): -120 dB, or +120 dB for the inverted.
+    const VD floor = LtD(v0, SetD(double(1e-6f)));
+    return SelectD(floor, MulD(SetD(-120.0), sign), dB);
+}
+
+void LinearToDecibelsChunk(const float* linears, float* levels, std::int32_t count) {
+    // Four vectors a turn: their long polynomial chains overlap.
+    std::int32_t k = 0;
+    for (; k + 4 * kWD <= count; k += 4 * kWD) {
+        const VD a = LinearToDecibels(LoadFD(linears + k));
+        const VD b = LinearToDecibels(LoadFD(linears + k + kWD));
+        const VD c = LinearToDecibels(LoadFD(linears + k + 2 * kWD));
+        const VD d = LinearToDecibels(LoadFD(linears + k + 3 * kWD));
+        StoreDF(levels + k, a);
+        StoreDF(levels + k + kWD, b);
+        StoreDF(levels + k + 2 * kWD, c);
+        StoreDF(levels + k + 3 * kWD, d);
+    }
+    for (; k < count; k += kWD)
+        StoreDF(levels + k, LinearToDecibels(LoadFD(linears + k)));
+}
+
+// 10^(dB / 20): 2^y with y = |dB| log2(10) / 20 split into an integer power and a polynomial of
+// the fraction; the reciprocal for negative gains.
+inline VD DecibelsToLinear(VD dB) {
+    const VD negative = LtD(dB, SetD(0.0));
+    VD magnitude = SelectD(negative, XorD(dB, SetD(-0.0)), dB);
+    const VD limit = SetD(186.0);
+    magnitude = SelectD(GtD(magnitude, limit), limit, magnitude);
+    const VD y = MulD(magnitude, SetD(double(0.1660964f)));
+    const VD whole = Whole(y);
+    const VD f = SubD(y, whole);
+    VD m = AddD(SetD(double(0.05203235f)), MulD(f, SetD(double(0.013555757f))));
+    m = AddD(SetD(double(0.24137977f)), MulD(f, m));
+    m = AddD(SetD(double(0.69303215f)), MulD(f, m));
+    m = AddD(SetD(1.0), MulD(f, m));
+    const VD r = MulD(m, PowerOfTwo(whole));
+    const VD result = SelectD(negative, DivD(SetD(1.0), r), r);
+    // A NaN stays NaN.
+    return SelectD(IsNaND(dB), dB, result);
+}
+
+void DecibelsToLinearChunk(float* gains, std::int32_t count) {
+    std::int32_t k = 0;
+    for (; k + 2 * kWD <= count; k += 2 * kWD) {
+        const VD a = DecibelsToLinear(LoadFD(gains + k));
+        const VD b = DecibelsToLinear(LoadFD(gains + k + kWD));
+        StoreDF(gains + k, a);
+        StoreDF(gains + k + kWD, b);
+    }
+    for (; k < count; k += kWD)
+        StoreDF(gains + k, DecibelsToLinear(LoadFD(gains + k)));
+}
+
+// --- Denormal noise: the process-wide sequence, kWF steps at a time -------------------------------
+
+constexpr std::uint32_t kNoiseMul = 1234567u, kNoiseAdd = 890123u;
+struct NoiseJump {
+    std::uint32_t mul = 1, add = 0;
+};
+constexpr NoiseJump Jump(std::int32_t steps) {
+    NoiseJump j;
+    for (std::int32_t i = 0; i < steps; ++i) {
+        j.mul = j.mul * kNoiseMul;
+        j.add = j.add * kNoiseMul + kNoiseAdd;
+    }
+    return j;
+}
+// Lane j of a vector of seeds is j + 1 steps ahead of the seed it starts from.
+struct NoiseLanes {
+    std::uint32_t mul[kWF] = {}, add[kWF] = {};
+};
+constexpr NoiseLanes MakeNoiseLanes() {
+    NoiseLanes lanes;
+    for (std::int32_t j = 0; j < kWF; ++j) {
+        lanes.mul[j] = Jump(j + 1).mul;
+        lanes.add[j] = Jump(j + 1).add;
+    }
+    return lanes;
+}
+constexpr NoiseLanes kNoiseLanes = MakeNoiseLanes();
+
+// noises[k] for k < count rounded up to kWF; returns the seed after count steps.
+std::uint32_t MakeNoise(std::uint32_t seed, float* noises, std::int32_t count) {
+    alignas(32) std::uint32_t seeds[kChunk];
+    VI s = AddI(MulLoI(SetI(seed), LoadI(kNoiseLanes.mul)), LoadI(kNoiseLanes.add));
+    const VI stepMul = SetI(Jump(kWF).mul), stepAdd = SetI(Jump(kWF).add);
+    const VI bitsMask = SetI(0x9E7F0000u), exponent = SetI(0x1E000000u);
+    for (std::int32_t k = 0; k < count; k += kWF) {
+        StoreI(seeds + k, s);
+        StoreF(noises + k, AsF(OrI(AndI(s, bitsMask), exponent)));
+        s = AddI(MulLoI(s, stepMul), stepAdd);
+    }
+    return seeds[count - 1];
+}
+
+// NaN, infinities and denormal numbers count as silence (one NaN would otherwise stay in the
+// detector for good; denormals are slow to compute with); the rest is clipped to kInputLimit.
+// Integer tests only, so that a denormal never reaches the floating-point unit.
+inline VF CleanSamples(VF x) {
+    const VI exponent = AndI(AsI(x), SetI(0x7F800000u));
+    const VI bad = OrI(EqI(exponent, SetI(0u)), EqI(exponent, SetI(0x7F800000u)));
+    const VF v = AsF(AndNotI(bad, AsI(x)));
+    return MinVF(MaxVF(v, SetF(-kInputLimit)), SetF(kInputLimit));
+}
+
+
+// --- Key filters ----------------------------------------------------------------------------------
+
+// One key filter's direct-form recursion in locals. The output state carries ten times the noise.
+// The older terms are summed first, so that a new input is three multiply-adds from the output
+// and each feedback term one.
+struct KeyFilter {
+    double b0 = 0, b1 = 0, b2 = 0, na1 = 0, na2 = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+
+    void Load(const FilterBlock& f) {
+        b0 = f.b0;
+        b1 = f.b1;
+        b2 = f.b2;
+        na1 = -f.a1;
+        na2 = -f.a2;
+        x1 = f.x1;
+        x2 = f.x2;
+        y1 = f.y1;
+        y2 = f.y2;
+    }
+    void Store(FilterBlock& f) const {
+        f.x1 = float(x1);
+        f.x2 = float(x2);
+        f.y1 = y1;
+        f.y2 = y2;
+    }
+    double Step(double x, double noise10) {
+        const double older = MulAdd(b2, x2, MulAdd(b1, x1, noise10));
+        const double y = MulAdd(na1, y1, MulAdd(na2, y2, MulAdd(b0, x, older)));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+    // The recursion alone, on a feed-forward sum (noise included) made beforehand.
+    double Recur(double feedForward) {
+        const double y = MulAdd(na1, y1, MulAdd(na2, y2, feedForward));
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// --- One block ------------------------------------------------------------------------------------
+
+template <std::int32_t Channels, std::int32_t Filters>
+struct Engine {
+    KavrelEngineState& st;
+    KavrelBlock& b;
+
+    // Chunk arrays, padded so that whole vectors fit. Those whose padding is read before a chunk
+    // writes it start zeroed; later chunks leave finite values there.
+    alignas(32) float noises[kChunk];
+    alignas(32) float noises10[kChunk];
+    alignas(32) float dry[Channels][kChunk];
+    alignas(32) float side[kChunk];
+    alignas(32) float outs[Channels][kChunk];
+    // The key before the filters, with the two samples before the chunk in front.
+    alignas(32) double keyBuffer[kChunk + 8];
+    double* const keys = keyBuffer + 4;
+    alignas(32) double feedForward[kChunk];
+    alignas(32) double stageBuffer[3][kChunk + 8];
+    alignas(32) double keyFactors[kChunk];
+    alignas(32) float inGains[kChunk];
+    alignas(32) float outGains[kChunk];
+    alignas(32) float processedKeys[kChunk] = {};
+    alignas(32) float meanSquares[kChunk] = {};
+    alignas(32) float magnitudes[kChunk] = {};
+    alignas(32) float linears[kChunk];
+    alignas(32) float levels[kChunk];
+    alignas(32) float targets[kChunk];
+    alignas(32) float attackF[kChunk];
+    alignas(32) float releaseF[kChunk];
+    alignas(32) double attacks[kChunk];
+    alignas(32) double releases[kChunk];
+    alignas(32) double releasesHeld[kChunk];
+    alignas(32) double attackKeeps[kChunk];
+    alignas(32) double releaseKeeps[kChunk];
+    alignas(32) double releaseHeldKeeps[kChunk];
+    alignas(32) float gains[kChunk] = {};
+    alignas(32) float delayed[Channels][kChunk];
+    alignas(32) float delayedLevels[kChunk];
+    alignas(32) float ys[Channels][kChunk];
+    alignas(32) float limiterIn[Channels * kChunk];
+    alignas(32) float limiterEnv[Channels * kChunk] = {};
+
+    KeyFilter filter[3];
+    float thresholds[8] = {};
+    float maxLevel = -1000.0f, gainAtMaxLevel = -1000.0f, maxOutput = 0.0f, lowestGain = 0.0f, highestGain = 0.0f;
+    float inPeak[Channels] = {}, outPeak[Channels] = {};
+    bool writeProcessed = false;
+
+    Engine(KavrelEngineState& state, KavrelBlock& block) : st(state), b(block) {}
+
+    void Run() {
+        for (std::int32_t i = 0; i < Filters; ++i)
+            filter[i].Load(*b.filters[i]);
+        for (std::int32_t j = 0; j < 5; ++j)
+            thresholds[j] = j >= b.firstActive && j <= b.top ? b.tableIn[j] : __builtin_inff();
+        writeProcessed = b.audition == kAuditionOff || b.audition == kAuditionProcessedKey;
+        for (std::int32_t start = 0; start < b.frames; start += kChunk)
+            Chunk(start, MinI(kChunk, b.frames - start));
+        for (std::int32_t i = 0; i < Filters; ++i)
+            filter[i].Store(*b.filters[i]);
+        b.maxLevel = maxLevel;
+        b.gainAtMaxLevel = gainAtMaxLevel;
+        b.maxOutput = maxOutput;
+        b.lowestGain = lowestGain;
+        b.highestGain = highestGain;
+        for (std::int32_t c = 0; c < Channels; ++c) {
+            b.inPeak[c] = inPeak[c];
+            b.outPeak[c] = outPeak[c];
+        }
+    }
+
+    void Chunk(std::int32_t start, std::int32_t count) {
+        const std::int32_t padded = RoundUp(count, kWF);
+        Inputs(start, count, padded);
+        KeyPath(count);
+        Levels(padded);
+        GainLaw(start, count, padded);
+        Envelope(count);
+        DecibelsToLinearChunk(gains, padded);
+        Outputs(start, count, padded);
+    }
+
+    // Pass 1. Inputs are read before anything is written: the host may process in place.
+    void Inputs(std::int32_t start, std::int32_t count, std::int32_t padded) {
+        b.seed = MakeNoise(b.seed, noises, padded);
+        for (std::int32_t c = 0; c < Channels; ++c) {
+            CopyFloats(dry[c], b.in[c] + start, count);
+            ZeroFloats(dry[c] + count, padded - count);
+        }
+        const bool sideChain = b.keyIsSideChain && b.sideChain;
+        if (sideChain) {
+            CopyFloats(side, b.sideChain + start, count);
+            ZeroFloats(side + count, padded - count);
+        }
+        for (std::int32_t k = 0; k < padded; k += kWF) {
+            for (std::int32_t c = 0; c < Channels; ++c)
+                StoreF(dry[c] + k, CleanSamples(LoadF(dry[c] + k)));
+            if (sideChain)
+                StoreF(side + k, CleanSamples(LoadF(side + k)));
+            StoreF(noises10 + k, MulF(LoadF(noises + k), SetF(10.0f)));
+        }
+
+        // The key before its filters.
+        const float* source = sideChain ? side : (b.keyChannel >= 0 ? dry[b.keyChannel] : dry[0]);
+        const bool mean = !b.keyIsSideChain && b.keyChannel < 0;
+        const VD scale = SetD(mean ? 1.0 / Channels : 1.0), floor = SetD(kKeyFloor);
+        keys[-1] = filter[0].x1;
+        keys[-2] = filter[0].x2;
+        for (std::int32_t k = 0; k < padded; k += kWD) {
+            VD sum = LoadFD(source + k);
+            if (Channels == 2 && mean)
+                sum = AddD(sum, LoadFD(dry[Channels - 1] + k));
+            const VD key = AddD(AddD(MulD(sum, scale), LoadFD(noises + k)), floor);
+            StoreD(keys + k, key);
+            if (b.audition == kAuditionKeyIn)
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    StoreDF(outs[c] + k, key);
+        }
+
+        // The input and output gains glide to their targets: in closed form, from the powers of
+        // the smoothing's pole.
+        const double* powers = st.smoothingPowers;
+        const double inTarget = b.inputGain, outTarget = b.outputGain;
+        const double inDistance = st.inputGain - inTarget;
+        const bool processedKey = b.audition == kAuditionProcessedKey;
+        // Auditioning the processed key, the output gain restarts from 1 at every sample.
+        const double outDistance = processedKey ? 1.0 - outTarget : st.outputGain - outTarget;
+        const VD inT = SetD(inTarget), inD = SetD(inDistance), outT = SetD(outTarget), outD = SetD(outDistance);
+        const VD keyGain = SetD(b.keyGain);
+        for (std::int32_t k = 0; k < padded; k += kWD) {
+            // The key takes the input gain before this sample's step, the audio the one after it.
+            const VD before = AddD(inT, MulD(inD, LoadD(powers + k)));
+            const VD p = LoadD(powers + k + 1);
+            const VD in = AddD(inT, MulD(inD, p));
+            StoreD(keyFactors + k, b.keyIsSideChain ? keyGain : MulD(keyGain, before));
+            StoreDF(inGains + k, in);
+            StoreDF(outGains + k, processedKey ? SetD(1.0) : AddD(outT, MulD(outD, p)));
+        }
+        st.inputGain = Settle(inTarget, inDistance * powers[count]);
+        st.outputGain = processedKey ? 1.0 : Settle(outTarget, outDistance * powers[count]);
+    }
+
+    // The target once the distance is lost in its rounding (and long before it would turn
+    // denormal).
+    static double Settle(double target, double distance) {
+        return AbsD(distance) <= 1e-12 * AbsD(target) + 1e-30 ? target : target + distance;
+    }
+
+    // Pass 2, in groups of four samples: filter j works group i - j while the first filter works
+    // group i, and the detector follows the last filter by a group, so the recursions are
+    // independent within a turn and their latencies overlap. The feed-forward sums and the
+    // detector's products go a vector at a time; the recursions stay sample by sample.
+    static constexpr std::int32_t kGroup = 4;
+    static_assert(kGroup % kWD == 0);
+
+    // A filter's feed-forward sum at k from its input line `in` (which has its two samples
+    // before the chunk in front).
+    static double FeedForwardAt(const KeyFilter& f, const double* in, const float* noise10, std::int32_t k) {
+        return MulAdd(f.b2, in[k - 2], MulAdd(f.b1, in[k - 1], MulAdd(f.b0, in[k], double(noise10[k]))));
+    }
+
+    // Filter j >= 1 over group g, from the previous filter's outputs.
+    inline void FilterGroup(KeyFilter& f, const double* in, double* out, std::int32_t g) {
+        alignas(32) double sums[kGroup];
+        const VD b0 = SetD(f.b0), b1 = SetD(f.b1), b2 = SetD(f.b2);
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < kGroup; j += kWD) {
+            const std::int32_t k = g * kGroup + j;
+            VD t = MulAddD(b0, LoadD(in + k), LoadFD(noises10 + k));
+            t = MulAddD(b1, LoadD(in + k - 1), t);
+            t = MulAddD(b2, LoadD(in + k - 2), t);
+            StoreD(sums + j, t);
+        }
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < kGroup; ++j)
+            out[g * kGroup + j] = f.Recur(sums[j]);
+    }
+
+    // The detector over group g of the filtered key.
+    template <bool StoreKeys>
+    inline void DetectGroup(const double* filtered, double& meanSquare, double keep, double gain, std::int32_t g) {
+        alignas(32) double squares[kGroup], means[kGroup];
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < kGroup; j += kWD) {
+            const std::int32_t k = g * kGroup + j;
+            const VD key = MulD(LoadD(filtered + k), LoadD(keyFactors + k));
+            StoreD(squares + j, MulD(MulD(key, key), SetD(gain)));
+            StoreDF(magnitudes + k, AbsD(key));
+            if constexpr (StoreKeys)
+                StoreDF(processedKeys + k, key);
+        }
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < kGroup; ++j) {
+            meanSquare = MulAdd(meanSquare, keep, squares[j]);
+            means[j] = meanSquare;
+        }
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < kGroup; j += kWD)
+            StoreDF(meanSquares + g * kGroup + j, MaxDV(LoadD(means + j), SetD(kMeanSquareFloor)));
+    }
+
+    template <bool StoreKeys>
+    void DetectAt(const double* filtered, double& meanSquare, double keep, double gain, std::int32_t k) {
+        const double key = filtered[k] * keyFactors[k];
+        if constexpr (StoreKeys)
+            processedKeys[k] = float(key);
+        meanSquare = MulAdd(meanSquare, keep, key * key * gain);
+        meanSquares[k] = float(MaxD(meanSquare, kMeanSquareFloor));
+        magnitudes[k] = float(AbsD(key));
+    }
+
+    template <bool StoreKeys>
+    void KeyLoop(std::int32_t count) {
+        double meanSquare = st.meanSquare;
+        const double gain = st.rmsCoefficient, keep = 1.0 - st.rmsCoefficient;
+        KeyFilter f0 = filter[0], f1 = filter[1], f2 = filter[2];
+        // Each filter's output line, its two samples before the chunk in front.
+        double* const out0 = stageBuffer[0] + 4;
+        double* const out1 = stageBuffer[1] + 4;
+        double* const out2 = stageBuffer[2] + 4;
+        out0[-1] = f1.x1;
+        out0[-2] = f1.x2;
+        out1[-1] = f2.x1;
+        out1[-2] = f2.x2;
+        const double* const filtered = Filters == 0 ? keys : (Filters == 1 ? out0 : (Filters == 2 ? out1 : out2));
+
+        const std::int32_t groups = count / kGroup;
+        for (std::int32_t i = 0; i < groups + Filters; ++i) {
+            if constexpr (Filters >= 1)
+                if (i < groups)
+#pragma GCC unroll 4
+                    for (std::int32_t j = 0; j < kGroup; ++j)
+                        out0[i * kGroup + j] = f0.Recur(feedForward[i * kGroup + j]);
+            if constexpr (Filters >= 2)
+                if (i >= 1 && i - 1 < groups)
+                    FilterGroup(f1, out0, out1, i - 1);
+            if constexpr (Filters >= 3)
+                if (i >= 2 && i - 2 < groups)
+                    FilterGroup(f2, out1, out2, i - 2);
+            if (i >= Filters)
+                DetectGroup<StoreKeys>(filtered, meanSquare, keep, gain, i - Filters);
+        }
+        // The rest of the chunk, stage after stage.
+        const std::int32_t rest = groups * kGroup;
+        if constexpr (Filters >= 1)
+            for (std::int32_t k = rest; k < count; ++k)
+                out0[k] = f0.Recur(feedForward[k]);
+        if constexpr (Filters >= 2)
+            for (std::int32_t k = rest; k < count; ++k)
+                out1[k] = f1.Recur(FeedForwardAt(f1, out0, noises10, k));
+        if constexpr (Filters >= 3)
+            for (std::int32_t k = rest; k < count; ++k)
+                out2[k] = f2.Recur(FeedForwardAt(f2, out1, noises10, k));
+        for (std::int32_t k = rest; k < count; ++k)
+            DetectAt<StoreKeys>(filtered, meanSquare, keep, gain, k);
+
+        // The filters' inputs went straight into their feed-forward sums.
+        f0.x1 = keys[count - 1];
+        f0.x2 = keys[count - 2];
+        if constexpr (Filters >= 2) {
+            f1.x1 = out0[count - 1];
+            f1.x2 = out0[count - 2];
+        }
+        if constexpr (Filters >= 3) {
+            f2.x1 = out1[count - 1];
+            f2.x2 = out1[count - 2];
+        }
+        filter[0] = f0;
+        filter[1] = f1;
+        filter[2] = f2;
+        st.meanSquare = meanSquare;
+    }
+
+    // The first filter's feed-forward sums, many at a time (its inputs are all known).
+    void FeedForward(std::int32_t padded) {
+        const KeyFilter& f = filter[0];
+        const VD b0 = SetD(f.b0), b1 = SetD(f.b1), b2 = SetD(f.b2);
+        for (std::int32_t k = 0; k < padded; k += kWD) {
+            VD t = MulAddD(b0, LoadD(keys + k), LoadFD(noises10 + k));
+            t = MulAddD(b1, LoadD(keys + k - 1), t);
+            t = MulAddD(b2, LoadD(keys + k - 2), t);
+            StoreD(feedForward + k, t);
+        }
+    }
+
+    void KeyPath(std::int32_t count) {
+        const std::int32_t padded = RoundUp(count, kWF);
+        if constexpr (Filters >= 1)
+            FeedForward(padded);
+        const bool storeKeys = b.audition >= kAuditionKeyOut;
+        if (storeKeys)
+            KeyLoop<true>(count);
+        else
+            KeyLoop<false>(count);
+        if (b.audition == kAuditionKeyOut)
+            for (std::int32_t c = 0; c < Channels; ++c)
+                CopyFloats(outs[c], processedKeys, count);
+        // The delay lines' input: the input-gained audio, or the processed key itself.
+        for (std::int32_t k = 0; k < padded; k += kWF) {
+            const VF noise = LoadF(noises + k);
+            if (b.audition == kAuditionProcessedKey) {
+                const VF key = AddF(noise, LoadF(processedKeys + k));
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    StoreF(dry[c] + k, key);
+            } else {
+                const VF gain = LoadF(inGains + k);
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    StoreF(dry[c] + k, AddF(MulF(gain, LoadF(dry[c] + k)), noise));
+            }
+        }
+    }
+
+    // Pass 3.
+    void Levels(std::int32_t padded) {
+        for (std::int32_t k = 0; k < padded; k += kWF) {
+            const VF rms = SqrtF(LoadF(meanSquares + k));
+            StoreF(linears + k, b.rms ? rms : MaxVF(rms, LoadF(magnitudes + k)));
+        }
+        LinearToDecibelsChunk(linears, levels, padded);
+    }
+
+    // Pass 4a: the zone of each level (the active levels rise, so counting those at or below the
+    // level finds it; none below the first active one), its target gain and coefficients.
+    void GainLaw(std::int32_t start, std::int32_t count, std::int32_t padded) {
+#if defined(__AVX2__)
+        const VF inTable = LoadF(b.tableIn), outTable = LoadF(b.tableOut), slopeTable = LoadF(b.slopes);
+        const VF attackTable = LoadF(b.attack), releaseTable = LoadF(b.release);
+        const VI first = SetI(std::uint32_t(b.firstActive)), zero = SetI(0u);
+        const VF firstIn = SetF(b.firstIn), gainBelow = SetF(b.gainBelow);
+        for (std::int32_t k = 0; k < padded; k += kWF) {
+            const VF level = LoadF(levels + k);
+            VI below = zero;
+            for (std::int32_t j = 0; j < 5; ++j)
+                below = _mm256_sub_epi32(below, AsI(LeF(SetF(thresholds[j]), level)));
+            const VI none = EqI(below, zero);
+            const VI entry = AndNotI(none, AddI(first, below));
+            const VI at = _mm256_max_epi32(_mm256_sub_epi32(entry, SetI(1u)), zero);
+            const VF in = _mm256_permutevar8x32_ps(inTable, at);
+            const VF curve = SubF(AddF(MulF(SubF(level, in), _mm256_permutevar8x32_ps(slopeTable, entry)),
+                                       _mm256_permutevar8x32_ps(outTable, at)),
+                                  level);
+            const VF onCurve = _mm256_andnot_ps(AsF(none), GtF(level, firstIn));
+            StoreF(targets + k, AddF(SelectF(onCurve, curve, gainBelow), LoadF(noises + k)));
+            StoreF(attackF + k, _mm256_permutevar8x32_ps(attackTable, entry));
+            StoreF(releaseF + k, _mm256_permutevar8x32_ps(releaseTable, entry));
+        }
+#else
+        for (std::int32_t k = 0; k < padded; ++k) {
+            const float level = levels[k];
+            std::int32_t below = 0;
+            for (std::int32_t j = 0; j < 5; ++j)
+                below += thresholds[j] <= level ? 1 : 0;
+            const std::int32_t entry = below == 0 ? 0 : b.firstActive + below;
+            const std::int32_t at = entry == 0 ? 0 : entry - 1;
+            const bool onCurve = below != 0 && level > b.firstIn;
+            const float curve = (level - b.tableIn[at]) * b.slopes[entry] + b.tableOut[at] - level;
+            targets[k] = (onCurve ? curve : b.gainBelow) + noises[k];
+            attackF[k] = b.attack[entry];
+            releaseF[k] = b.release[entry];
+        }
+#endif
+        // Just after a curve change, the bounds.
+        const std::int32_t bounded = MinI(count, b.boundLast - start + 1);
+        for (std::int32_t k = 0; k < bounded; ++k) {
+            attackF[k] = MinF(attackF[k], b.attackBound);
+            releaseF[k] = MinF(releaseF[k], b.releaseBound);
+        }
+        const VF cap = SetF(st.holdCap);
+        const VD one = SetD(1.0);
+        for (std::int32_t k = 0; k < padded; k += kWD) {
+            const VD attack = LoadFD(attackF + k), release = LoadFD(releaseF + k);
+            StoreD(attacks + k, attack);
+            StoreD(releases + k, release);
+            StoreD(attackKeeps + k, SubD(one, attack));
+            StoreD(releaseKeeps + k, SubD(one, release));
+        }
+        for (std::int32_t k = 0; k < padded; k += kWF)
+            StoreF(releaseF + k, MinVF(LoadF(releaseF + k), cap));
+        for (std::int32_t k = 0; k < padded; k += kWD) {
+            const VD release = LoadFD(releaseF + k);
+            StoreD(releasesHeld + k, release);
+            StoreD(releaseHeldKeeps + k, SubD(one, release));
+        }
+    }
+
+    // Pass 4b: one envelope for level and gain (side by side in one register); the release is
+    // held off for a while after a rise. Without branches, as the level crosses its smoothed
+    // value at random: the three candidate steps are all taken and the right one chosen.
+    void Envelope(std::int32_t count) {
+        __m128d state = _mm_set_pd(st.previousGain, st.smoothedLevel);
+        __m128d hold = _mm_set1_pd(double(st.holdCounter));
+        const __m128d holdLength = _mm_set1_pd(double(st.holdLength)), two = _mm_set1_pd(2.0);
+        const __m128d one = _mm_set1_pd(1.0);
+        const float gainBelow = b.gainBelow;
+        float maxLevelNow = maxLevel, gainAtMax = gainAtMaxLevel, lowest = lowestGain, highest = highestGain;
+        for (std::int32_t k = 0; k < count; ++k) {
+            const float levelF = levels[k];
+            const __m128d input = _mm_unpacklo_pd(_mm_set_sd(double(levelF)), _mm_set_sd(double(targets[k])));
+            const __m128d below = _mm_cmplt_pd(input, state);
+            const __m128d falling = _mm_unpacklo_pd(below, below);
+            const __m128d held = _mm_cmpge_pd(hold, two);
+            // state (1 - c) + input c: one multiply-add from the state for each coefficient.
+            const __m128d attack = MulAdd2(state, _mm_load1_pd(attackKeeps + k), _mm_mul_pd(input, _mm_load1_pd(attacks + k)));
+            const __m128d release =
+                MulAdd2(state, _mm_load1_pd(releaseKeeps + k), _mm_mul_pd(input, _mm_load1_pd(releases + k)));
+            const __m128d releaseHeld = MulAdd2(state, _mm_load1_pd(releaseHeldKeeps + k),
+                                                _mm_mul_pd(input, _mm_load1_pd(releasesHeld + k)));
+            state = Select2(falling, Select2(held, releaseHeld, release), attack);
+            hold = Select2(falling, _mm_and_pd(held, _mm_sub_pd(hold, one)), holdLength);
+            const float g = float(_mm_cvtsd_f64(_mm_unpackhi_pd(state, state)));
+            gains[k] = g;
+            const float relative = g - gainBelow;
+            lowest = MinF(lowest, relative);
+            highest = MaxF(highest, relative);
+            const bool louder = levelF > maxLevelNow;
+            maxLevelNow = louder ? levelF : maxLevelNow;
+            gainAtMax = louder ? targets[k] : gainAtMax;
+        }
+        st.smoothedLevel = _mm_cvtsd_f64(state);
+        st.previousGain = _mm_cvtsd_f64(_mm_unpackhi_pd(state, state));
+        st.holdCounter = std::int32_t(_mm_cvtsd_f64(hold));
+        maxLevel = maxLevelNow;
+        gainAtMaxLevel = gainAtMax;
+        lowestGain = lowest;
+        highestGain = highest;
+    }
+
+    static __m128d Select2(__m128d mask, __m128d a, __m128d b) {
+#if defined(__AVX2__)
+        return _mm_blendv_pd(b, a, mask);
+#else
+        return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+#endif
+    }
+    static __m128d MulAdd2(__m128d a, __m128d b, __m128d c) {
+#if defined(__FMA__)
+        return _mm_fmadd_pd(a, b, c);
+#else
+        return _mm_add_pd(_mm_mul_pd(a, b), c);
+#endif
+    }
+
+    // Copies `count` samples between a chunk array and a ring of st.lineLength from `at` on.
+    void ToRing(float* ring, std::int32_t at, const float* from, std::int32_t count) const {
+        const std::int32_t first = MinI(count, st.lineLength - at);
+        CopyFloats(ring + at, from, first);
+        CopyFloats(ring, from + first, count - first);
+    }
+    void FromRing(float* to, const float* ring, std::int32_t at, std::int32_t count) const {
+        const std::int32_t first = MinI(count, st.lineLength - at);
+        CopyFloats(to, ring + at, first);
+        CopyFloats(to + first, ring, count - first);
+    }
+    std::int32_t Wrap(std::int32_t p) const { return p >= st.lineLength ? p - st.lineLength : (p < 0 ? p + st.lineLength : p); }
+
+    // Pass 6: look-ahead delay, gains, limiter and outputs.
+    void Outputs(std::int32_t start, std::int32_t count, std::int32_t padded) {
+        // A chunk's samples go in first: the lines are a chunk longer than the longest delay.
+        const std::int32_t position = st.position;
+        for (std::int32_t c = 0; c < Channels; ++c)
+            ToRing(st.delay[c], position, dry[c], count);
+        // The level line is written one place further on, so its delay is one sample longer.
+        ToRing(st.levelDelay, Wrap(position + 1), linears, count);
+
+        // The read position glides one sample per sample to its target.
+        const std::int32_t target = b.targetOffset;
+        std::int32_t offset = st.offset;
+        if (offset == target) {
+            const std::int32_t read = Wrap(position + offset);
+            for (std::int32_t c = 0; c < Channels; ++c)
+                FromRing(delayed[c], st.delay[c], read, count);
+            FromRing(delayedLevels, st.levelDelay, read, count);
+        } else {
+            for (std::int32_t k = 0; k < count; ++k) {
+                offset += offset < target ? 1 : (offset > target ? -1 : 0);
+                std::int32_t read = position + k + offset;
+                read = Wrap(read >= st.lineLength ? read - st.lineLength : read);
+                for (std::int32_t c = 0; c < Channels; ++c)
+                    delayed[c][k] = st.delay[c][read];
+                delayedLevels[k] = st.levelDelay[read];
+            }
+        }
+        st.offset = offset;
+        st.position = Wrap(position + count);
+        for (std::int32_t c = 0; c < Channels; ++c)
+            ZeroFloats(delayed[c] + count, padded - count);
+        ZeroFloats(delayedLevels + count, padded - count);
+
+        VF maxOut = SetF(maxOutput);
+        VF inMax[Channels], yMax = SetF(0.0f);
+        for (std::int32_t c = 0; c < Channels; ++c)
+            inMax[c] = SetF(inPeak[c]);
+        for (std::int32_t k = 0; k < padded; k += kWF) {
+            const VF gain = LoadF(gains + k);
+            maxOut = MaxVF(maxOut, MulF(gain, LoadF(delayedLevels + k)));
+            const VF total = MulF(gain, LoadF(outGains + k));
+            for (std::int32_t c = 0; c < Channels; ++c) {
+                const VF d = LoadF(delayed[c] + k);
+                inMax[c] = MaxVF(inMax[c], AbsF(d));
+                const VF y = MulF(d, total);
+                yMax = MaxVF(yMax, AbsF(y));
+                StoreF(ys[c] + k, y);
+            }
+        }
+        maxOutput = MaxOfLanes(maxOut);
+        for (std::int32_t c = 0; c < Channels; ++c)
+            inPeak[c] = MaxOfLanes(inMax[c]);
+
+        // An idle limiter (its envelopes at rest, nothing above the knee) passes the chunk as it is.
+        bool resting = true;
+        for (std::int32_t c = 0; c < Channels; ++c)
+            resting = resting && !(st.envelope[c] > kLimiterEnvelopeFloor);
+        if (b.limiter && !(resting && !(MaxOfLanes(yMax) > kLimiterKnee)))
+            Limiter(count, padded);
+
+        for (std::int32_t c = 0; c < Channels; ++c) {
+            VF outMax = SetF(outPeak[c]);
+            for (std::int32_t k = 0; k < padded; k += kWF) {
+                const VF y = LoadF(ys[c] + k);
+                outMax = MaxVF(outMax, AbsF(y));
+                if (b.bypass)
+                    StoreF(outs[c] + k, LoadF(delayed[c] + k));
+                else if (writeProcessed)
+                    StoreF(outs[c] + k, y);
+            }
+            outPeak[c] = MaxOfLanes(outMax);
+            CopyFloats(b.out[c] + start, outs[c], count);
+        }
+    }
+
+    // The soft limiter, per channel with envelope e (0..1): above the knee e rises and blends the
+    // curve 1 - (u - 1.5)^2 / 2 into the signal, which meets the line at 0.5 and reaches the
+    // ceiling at 1.5; below it e falls. Nothing passes the ceiling. The recursion keeps only the
+    // envelope (the channels side by side in one register); the curve follows many at a time.
+    void Limiter(std::int32_t count, std::int32_t padded) {
+        // Channels interleaved.
+        for (std::int32_t k = 0; k < padded; k += 4) {
+            if constexpr (Channels == 2) {
+                const __m128 l = _mm_loadu_ps(ys[0] + k), r = _mm_loadu_ps(ys[1] + k);
+                _mm_storeu_ps(limiterIn + 2 * k, _mm_unpacklo_ps(l, r));
+                _mm_storeu_ps(limiterIn + 2 * k + 4, _mm_unpackhi_ps(l, r));
+            } else {
+                _mm_storeu_ps(limiterIn + k, _mm_loadu_ps(ys[0] + k));
+            }
+        }
+        const __m128 knee = _mm_set1_ps(kLimiterKnee), end = _mm_set1_ps(kLimiterCurveEnd);
+        const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), floor = _mm_set1_ps(kLimiterEnvelopeFloor);
+        const __m128 attack = _mm_set1_ps(b.limiterAttack), release = _mm_set1_ps(b.limiterRelease);
+        // At the curve's end the envelope goes to 1: a step of 2 gets it there.
+        const __m128 endStep = _mm_set1_ps(2.0f);
+        __m128 e = _mm_setr_ps(st.envelope[0], Channels == 2 ? st.envelope[1] : 0.0f, 0.0f, 0.0f);
+        for (std::int32_t k = 0; k < count; ++k) {
+            const __m128 y = Channels == 2
+                                 ? _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(limiterIn + 2 * k)))
+                                 : _mm_load_ss(limiterIn + k);
+            const __m128 u = _mm_and_ps(y, absMask);
+            const __m128 above = _mm_cmpgt_ps(u, knee);
+            const __m128 step = Select4(_mm_cmpge_ps(u, end), endStep, attack);
+            const __m128 up = _mm_min_ps(_mm_add_ps(e, step), one);
+            const __m128 down = Select4(_mm_cmpgt_ps(e, floor), _mm_max_ps(_mm_sub_ps(e, release), zero), e);
+            const __m128 current = Select4(above, up, e);
+            e = Select4(above, up, down);
+            if constexpr (Channels == 2)
+                _mm_store_sd(reinterpret_cast<double*>(limiterEnv + 2 * k), _mm_castps_pd(current));
+            else
+                _mm_store_ss(limiterEnv + k, current);
+        }
+        st.envelope[0] = _mm_cvtss_f32(e);
+        if constexpr (Channels == 2)
+            st.envelope[1] = _mm_cvtss_f32(_mm_shuffle_ps(e, e, 1));
+
+        // The curve, from each sample's envelope after its attack.
+        const VF softStart = SetF(kLimiterSoftStart), vEnd = SetF(kLimiterCurveEnd), vOne = SetF(1.0f);
+        const VF vFloor = SetF(kLimiterEnvelopeFloor), half = SetF(0.5f), ceiling = SetF(kLimiterCeiling);
+        const VF sign = SetF(-0.0f);
+        const std::int32_t total = Channels * padded;
+        for (std::int32_t k = 0; k < total; k += kWF) {
+            const VF y = LoadF(limiterIn + k);
+            const VF env = LoadF(limiterEnv + k);
+            const VF u = AbsF(y);
+            const VF d = SubF(u, vEnd);
+            const VF blend = AddF(MulF(SubF(vOne, MulF(MulF(d, d), half)), env), MulF(SubF(vOne, env), u));
+            const VF curve = SelectF(GeF(u, vEnd), ceiling, SelectF(GtF(u, softStart), blend, u));
+            const VF v = MinVF(SelectF(GtF(env, vFloor), curve, u), ceiling);
+            StoreF(limiterIn + k, XorF(v, AndF(y, sign)));
+        }
+        // Back to one array per channel.
+        for (std::int32_t k = 0; k < padded; k += 4) {
+            if constexpr (Channels == 2) {
+                const __m128 a = _mm_loadu_ps(limiterIn + 2 * k), c = _mm_loadu_ps(limiterIn + 2 * k + 4);
+                _mm_storeu_ps(ys[0] + k, _mm_shuffle_ps(a, c, _MM_SHUFFLE(2, 0, 2, 0)));
+                _mm_storeu_ps(ys[1] + k, _mm_shuffle_ps(a, c, _MM_SHUFFLE(3, 1, 3, 1)));
+            } else {
+                _mm_storeu_ps(ys[0] + k, _mm_loadu_ps(limiterIn + k));
+            }
+        }
+    }
+
+    static __m128 Select4(__m128 mask, __m128 a, __m128 b) {
+#if defined(__AVX2__)
+        return _mm_blendv_ps(b, a, mask);
+#else
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+#endif
+    }
+};
+
+template <std::int32_t Channels, std::int32_t Filters>
+void ProcessBlock(KavrelEngineState& state, KavrelBlock& block) {
+    Engine<Channels, Filters> engine(state, block);
+    engine.Run();
+}
+
+constexpr KavrelKernel kKernel = {
+    KAVREL_KERNEL_NAME,
+    {{ProcessBlock<1, 0>, ProcessBlock<1, 1>, ProcessBlock<1, 2>, ProcessBlock<1, 3>},
+     {ProcessBlock<2, 0>, ProcessBlock<2, 1>, ProcessBlock<2, 2>, ProcessBlock<2, 3>}},
+    LinearToDecibelsChunk,
+    DecibelsToLinearChunk,
+};
+
+} // namespace
+} // namespace KAVREL_KERNEL_NAMESPACE
