@@ -12,6 +12,7 @@
 //   5. the gains as factors (many at a time);
 //   6. delay lines, gains applied, the limiter's envelope (recursion) and curve, the outputs.
 #include <cstdint>
+#include <type_traits>
 
 #include "Kavrel/Source/KavrelEngine.h"
 
@@ -560,9 +561,9 @@ struct Engine {
         return MulAdd(f.b2, in[k - 2], MulAdd(f.b1, in[k - 1], MulAdd(f.b0, in[k], double(noise10[k]))));
     }
 
-    // Filter j >= 1 over group g, from the previous filter's outputs.
-    inline void FilterGroup(KeyFilter& f, const double* in, double* out, std::int32_t g) {
-        alignas(32) double sums[kGroup];
+    // Filter j >= 1's feed-forward sums over group g, from the previous filter's outputs.
+    __attribute__((always_inline)) inline void GroupSums(const KeyFilter& f, const double* in, std::int32_t g,
+                                                         double* sums) const {
         const VD b0 = SetD(f.b0), b1 = SetD(f.b1), b2 = SetD(f.b2);
 #pragma GCC unroll 4
         for (std::int32_t j = 0; j < kGroup; j += kWD) {
@@ -572,32 +573,128 @@ struct Engine {
             t = MulAddD(b2, LoadD(in + k - 2), t);
             StoreD(sums + j, t);
         }
-#pragma GCC unroll 4
-        for (std::int32_t j = 0; j < kGroup; ++j)
-            out[g * kGroup + j] = f.Recur(sums[j]);
     }
 
-    // The detector over group g of the filtered key.
+#if defined(__AVX2__)
+    // Each stage's last two groups of outputs, handed to the next stage in registers: a vector
+    // load of values that the previous turn stored one by one would wait for them to settle.
+    struct Carried {
+        VD prev0, now0, prev1, now1, now2;
+    };
+    // Filter j >= 1's feed-forward sums over a group from the previous filter's last two groups.
+    __attribute__((always_inline)) inline VD GroupSums(const KeyFilter& f, VD prev, VD now, std::int32_t g) const {
+        const VD x2 = _mm256_permute2f128_pd(prev, now, 0x21);
+        const VD x1 = _mm256_shuffle_pd(x2, now, 0x5);
+        VD t = MulAddD(SetD(f.b0), now, LoadFD(noises10 + g * kGroup));
+        t = MulAddD(SetD(f.b1), x1, t);
+        return MulAddD(SetD(f.b2), x2, t);
+    }
+#endif
+
+    // The detector's products over group g of the filtered key.
     template <bool StoreKeys>
-    inline void DetectGroup(const double* filtered, double& meanSquare, double keep, double gain, std::int32_t g) {
-        alignas(32) double squares[kGroup], means[kGroup];
+    __attribute__((always_inline)) inline void GroupSquares(const double* filtered, double gain, std::int32_t g,
+                                                            double* squares, const VD* carried = nullptr) {
 #pragma GCC unroll 4
         for (std::int32_t j = 0; j < kGroup; j += kWD) {
             const std::int32_t k = g * kGroup + j;
-            const VD key = MulD(LoadD(filtered + k), LoadD(keyFactors + k));
+            const VD key = MulD(carried ? carried[j / kWD] : LoadD(filtered + k), LoadD(keyFactors + k));
             StoreD(squares + j, MulD(MulD(key, key), SetD(gain)));
             StoreDF(magnitudes + k, AbsD(key));
             if constexpr (StoreKeys)
                 StoreDF(processedKeys + k, key);
         }
-#pragma GCC unroll 4
-        for (std::int32_t j = 0; j < kGroup; ++j) {
-            meanSquare = MulAdd(meanSquare, keep, squares[j]);
-            means[j] = meanSquare;
+    }
+
+    // One turn i: filter 0 on group i, filter j on group i - j, the detector on group i - Filters;
+    // Stages has bit s set for each stage at work. The recursions go sample by sample, side by
+    // side, so that their chains overlap.
+    template <unsigned Stages, bool StoreKeys, typename Carry>
+    __attribute__((always_inline)) inline void Turn(std::int32_t i, KeyFilter& f0, KeyFilter& f1, KeyFilter& f2,
+                                                    double& meanSquare, double keep, double gain, double* out0,
+                                                    double* out1, double* out2, const double* filtered, Carry* carry) {
+        constexpr bool s0 = Filters >= 1 && (Stages & 1u), s1 = Filters >= 2 && (Stages & 2u);
+        constexpr bool s2 = Filters >= 3 && (Stages & 4u), detect = (Stages & 8u) != 0;
+        constexpr bool inRegisters = !std::is_same_v<Carry, void>;
+        (void)carry;
+        alignas(32) double sums1[kGroup], sums2[kGroup], squares[kGroup];
+        double means[kGroup], y0[kGroup], y1[kGroup], y2[kGroup];
+        if constexpr (inRegisters) {
+#if defined(__AVX2__)
+            if constexpr (s1)
+                StoreD(sums1, GroupSums(f1, carry->prev0, carry->now0, i - 1));
+            if constexpr (s2)
+                StoreD(sums2, GroupSums(f2, carry->prev1, carry->now1, i - 2));
+            if constexpr (detect) {
+                const VD* last = Filters == 0 ? nullptr
+                                              : (Filters == 1 ? &carry->now0 : (Filters == 2 ? &carry->now1 : &carry->now2));
+                GroupSquares<StoreKeys>(filtered, gain, i - Filters, squares, last);
+            }
+#endif
+        } else {
+            if constexpr (s1)
+                GroupSums(f1, out0, i - 1, sums1);
+            if constexpr (s2)
+                GroupSums(f2, out1, i - 2, sums2);
+            if constexpr (detect)
+                GroupSquares<StoreKeys>(filtered, gain, i - Filters, squares);
         }
 #pragma GCC unroll 4
-        for (std::int32_t j = 0; j < kGroup; j += kWD)
-            StoreDF(meanSquares + g * kGroup + j, MaxDV(LoadD(means + j), SetD(kMeanSquareFloor)));
+        for (std::int32_t j = 0; j < kGroup; ++j) {
+            if constexpr (s0)
+                y0[j] = f0.Recur(feedForward[i * kGroup + j]);
+            if constexpr (s1)
+                y1[j] = f1.Recur(sums1[j]);
+            if constexpr (s2)
+                y2[j] = f2.Recur(sums2[j]);
+            if constexpr (detect) {
+                meanSquare = MulAdd(meanSquare, keep, squares[j]);
+                means[j] = meanSquare;
+            }
+        }
+#if defined(__AVX2__)
+        if constexpr (inRegisters) {
+            if constexpr (s0) {
+                const VD v = _mm256_set_pd(y0[3], y0[2], y0[1], y0[0]);
+                StoreD(out0 + i * kGroup, v);
+                carry->prev0 = carry->now0;
+                carry->now0 = v;
+            }
+            if constexpr (s1) {
+                const VD v = _mm256_set_pd(y1[3], y1[2], y1[1], y1[0]);
+                StoreD(out1 + (i - 1) * kGroup, v);
+                carry->prev1 = carry->now1;
+                carry->now1 = v;
+            }
+            if constexpr (s2) {
+                const VD v = _mm256_set_pd(y2[3], y2[2], y2[1], y2[0]);
+                StoreD(out2 + (i - 2) * kGroup, v);
+                carry->now2 = v;
+            }
+        } else
+#endif
+        {
+#pragma GCC unroll 4
+            for (std::int32_t j = 0; j < kGroup; ++j) {
+                if constexpr (s0)
+                    out0[i * kGroup + j] = y0[j];
+                if constexpr (s1)
+                    out1[(i - 1) * kGroup + j] = y1[j];
+                if constexpr (s2)
+                    out2[(i - 2) * kGroup + j] = y2[j];
+            }
+        }
+        if constexpr (detect) {
+            // Gathered in registers: a vector load of values just stored one by one would wait.
+            float* const to = meanSquares + (i - Filters) * kGroup;
+#if defined(__AVX2__)
+            const VD m = _mm256_set_pd(means[3], means[2], means[1], means[0]);
+            StoreDF(to, MaxDV(m, SetD(kMeanSquareFloor)));
+#else
+            StoreDF(to, MaxDV(_mm_set_pd(means[1], means[0]), SetD(kMeanSquareFloor)));
+            StoreDF(to + 2, MaxDV(_mm_set_pd(means[3], means[2]), SetD(kMeanSquareFloor)));
+#endif
+        }
     }
 
     template <bool StoreKeys>
@@ -626,20 +723,53 @@ struct Engine {
         const double* const filtered = Filters == 0 ? keys : (Filters == 1 ? out0 : (Filters == 2 ? out1 : out2));
 
         const std::int32_t groups = count / kGroup;
-        for (std::int32_t i = 0; i < groups + Filters; ++i) {
+#if defined(__AVX2__)
+        Carried carried;
+        // Before a stage's first group, its "last group" holds the two samples before the chunk.
+        carried.now0 = _mm256_set_pd(f1.x1, f1.x2, 0.0, 0.0);
+        carried.now1 = _mm256_set_pd(f2.x1, f2.x2, 0.0, 0.0);
+        carried.prev0 = carried.prev1 = carried.now2 = SetD(0.0);
+        using Carry = Carried;
+        Carried* const carry = &carried;
+#else
+        using Carry = void;
+        void* const carry = nullptr;
+#endif
+        const auto turn = [&](auto stages, std::int32_t i) {
+            Turn<decltype(stages)::value, StoreKeys, Carry>(i, f0, f1, f2, meanSquare, keep, gain, out0, out1, out2,
+                                                             filtered, carry);
+        };
+        const auto plainTurn = [&](auto stages, std::int32_t i) {
+            Turn<decltype(stages)::value, StoreKeys, void>(i, f0, f1, f2, meanSquare, keep, gain, out0, out1, out2,
+                                                            filtered, nullptr);
+        };
+        using Full = std::integral_constant<unsigned, 15u>;
+        if (groups > Filters) {
+            // Filling: stage s starts at turn s. Draining: stage s ends at turn groups - 1 + s.
             if constexpr (Filters >= 1)
-                if (i < groups)
-#pragma GCC unroll 4
-                    for (std::int32_t j = 0; j < kGroup; ++j)
-                        out0[i * kGroup + j] = f0.Recur(feedForward[i * kGroup + j]);
+                turn(std::integral_constant<unsigned, 1u>{}, 0);
             if constexpr (Filters >= 2)
-                if (i >= 1 && i - 1 < groups)
-                    FilterGroup(f1, out0, out1, i - 1);
+                turn(std::integral_constant<unsigned, 3u>{}, 1);
             if constexpr (Filters >= 3)
-                if (i >= 2 && i - 2 < groups)
-                    FilterGroup(f2, out1, out2, i - 2);
-            if (i >= Filters)
-                DetectGroup<StoreKeys>(filtered, meanSquare, keep, gain, i - Filters);
+                turn(std::integral_constant<unsigned, 7u>{}, 2);
+            for (std::int32_t i = Filters; i < groups; ++i)
+                turn(Full{}, i);
+            if constexpr (Filters >= 1)
+                turn(std::integral_constant<unsigned, 14u>{}, groups);
+            if constexpr (Filters >= 2)
+                turn(std::integral_constant<unsigned, 12u>{}, groups + 1);
+            if constexpr (Filters >= 3)
+                turn(std::integral_constant<unsigned, 8u>{}, groups + 2);
+        } else {
+            // Too few groups to fill the pipe: stage after stage.
+            for (std::int32_t i = 0; i < groups; ++i)
+                plainTurn(std::integral_constant<unsigned, 1u>{}, i);
+            for (std::int32_t i = 0; i < groups; ++i)
+                plainTurn(std::integral_constant<unsigned, 2u>{}, i + 1);
+            for (std::int32_t i = 0; i < groups; ++i)
+                plainTurn(std::integral_constant<unsigned, 4u>{}, i + 2);
+            for (std::int32_t i = 0; i < groups; ++i)
+                plainTurn(std::integral_constant<unsigned, 8u>{}, i + Filters);
         }
         // The rest of the chunk, stage after stage.
         const std::int32_t rest = groups * kGroup;
