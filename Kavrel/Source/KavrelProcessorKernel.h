@@ -75,6 +75,8 @@ inline VF MulF(VF a, VF b) { return _mm256_mul_ps(a, b); }
 inline VF MinVF(VF a, VF b) { return _mm256_min_ps(a, b); }
 inline VF MaxVF(VF a, VF b) { return _mm256_max_ps(a, b); }
 inline VF SqrtF(VF a) { return _mm256_sqrt_ps(a); }
+inline VF DivF(VF a, VF b) { return _mm256_div_ps(a, b); }
+inline VF UnorderedF(VF a) { return _mm256_cmp_ps(a, a, _CMP_UNORD_Q); }
 inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }
 inline VF XorF(VF a, VF b) { return _mm256_xor_ps(a, b); }
 inline VF LtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
@@ -107,13 +109,6 @@ inline VD IsNaND(VD a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
 // kWD floats as doubles, and back.
 inline VD LoadFD(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
 inline void StoreDF(float* p, VD v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
-// The integer part of y (0..31, y >= 0) as a double, and 2 to that power.
-inline VD Whole(VD y) { return _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
-inline VD PowerOfTwo(VD whole) {
-    const __m128i i = _mm256_cvttpd_epi32(whole);
-    return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_add_epi64(_mm256_cvtepi32_epi64(i), _mm256_set1_epi64x(1023)), 52));
-}
-
 inline VI LoadI(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const VI*>(p)); }
 inline void StoreI(std::uint32_t* p, VI v) { _mm256_storeu_si256(reinterpret_cast<VI*>(p), v); }
 inline VI SetI(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
@@ -124,6 +119,7 @@ inline VI OrI(VI a, VI b) { return _mm256_or_si256(a, b); }
 inline VI AndNotI(VI a, VI b) { return _mm256_andnot_si256(a, b); }
 inline VI EqI(VI a, VI b) { return _mm256_cmpeq_epi32(a, b); }
 inline VF AsF(VI a) { return _mm256_castsi256_ps(a); }
+inline VI ShiftLeftI(VI a, int bits) { return _mm256_slli_epi32(a, bits); }
 inline VI AsI(VF a) { return _mm256_castps_si256(a); }
 #else
 using VF = __m128;
@@ -139,6 +135,8 @@ inline VF MulF(VF a, VF b) { return _mm_mul_ps(a, b); }
 inline VF MinVF(VF a, VF b) { return _mm_min_ps(a, b); }
 inline VF MaxVF(VF a, VF b) { return _mm_max_ps(a, b); }
 inline VF SqrtF(VF a) { return _mm_sqrt_ps(a); }
+inline VF DivF(VF a, VF b) { return _mm_div_ps(a, b); }
+inline VF UnorderedF(VF a) { return _mm_cmpunord_ps(a, a); }
 inline VF AndF(VF a, VF b) { return _mm_and_ps(a, b); }
 inline VF XorF(VF a, VF b) { return _mm_xor_ps(a, b); }
 inline VF LtF(VF a, VF b) { return _mm_cmplt_ps(a, b); }
@@ -171,19 +169,6 @@ inline VD LoadFD(const float* p) {
     return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))));
 }
 inline void StoreDF(float* p, VD v) { _mm_store_sd(reinterpret_cast<double*>(p), _mm_castps_pd(_mm_cvtpd_ps(v))); }
-// The integer part in any rounding mode: add and take away 2^52, then step down where that
-// rounded up.
-inline VD Whole(VD y) {
-    const VD magic = SetD(0x1p52);
-    const VD whole = SubD(AddD(y, magic), magic);
-    return SubD(whole, AndD(GtD(whole, y), SetD(1.0)));
-}
-inline VD PowerOfTwo(VD whole) {
-    const VD magic = SetD(0x1p52);
-    const __m128i integer = _mm_sub_epi64(_mm_castpd_si128(AddD(whole, magic)), _mm_castpd_si128(magic));
-    return _mm_castsi128_pd(_mm_slli_epi64(_mm_add_epi64(integer, _mm_set1_epi64x(1023)), 52));
-}
-
 inline VI LoadI(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const VI*>(p)); }
 inline void StoreI(std::uint32_t* p, VI v) { _mm_storeu_si128(reinterpret_cast<VI*>(p), v); }
 inline VI SetI(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
@@ -200,6 +185,7 @@ inline VI OrI(VI a, VI b) { return _mm_or_si128(a, b); }
 inline VI AndNotI(VI a, VI b) { return _mm_andnot_si128(a, b); }
 inline VI EqI(VI a, VI b) { return _mm_cmpeq_epi32(a, b); }
 inline VF AsF(VI a) { return _mm_castsi128_ps(a); }
+inline VI ShiftLeftI(VI a, int bits) { return _mm_slli_epi32(a, bits); }
 inline VI AsI(VF a) { return _mm_castps_si128(a); }
 #endif
 
@@ -224,82 +210,91 @@ inline void ZeroFloats(float* to, std::int32_t count) {
 
 // 20 log10(x): x > 1 is inverted, the decades below 0.1 are counted against the thresholds and
 // taken out in one product of an exact power of ten, then the polynomial.
-inline VD LinearToDecibels(VD x) {
-    const VD one = SetD(1.0);
-    const VD inverted = GtD(x, one);
-    const VD v0 = SelectD(inverted, DivD(one, x), x);
-    const VD sign = SelectD(inverted, SetD(-1.0), one);
+inline VF LinearToDecibels(VF x) {
+    const VF one = SetF(1.0f);
+    const VF inverted = GtF(x, one);
+    const VF v0 = SelectF(inverted, DivF(one, x), x);
+    const VF sign = SelectF(inverted, SetF(-1.0f), one);
     // The thresholds are nested, so the power of ten builds up from its whole-number steps
     // (exactly) and the offset from -20 dB ones, by masks and sums.
-    VD scale = one, offset = SetD(0.0);
-    constexpr double kThresholds[6] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
-    constexpr double kSteps[6] = {9.0, 90.0, 900.0, 9000.0, 90000.0, 900000.0};
-#pragma GCC unroll 6
-    for (int d = 0; d < 6; ++d) {
-        const VD below = LtD(v0, SetD(kThresholds[d]));
-        scale = AddD(scale, AndD(below, SetD(kSteps[d])));
-        offset = AddD(offset, AndD(below, SetD(-20.0)));
+    VF scale = one, offset = SetF(0.0f);
+    constexpr float kThresholds[5] = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f};
+    constexpr float kSteps[5] = {9.0f, 90.0f, 900.0f, 9000.0f, 90000.0f};
+#pragma GCC unroll 5
+    for (int d = 0; d < 5; ++d) {
+        const VF below = LtF(v0, SetF(kThresholds[d]));
+        scale = AddF(scale, AndF(below, SetF(kSteps[d])));
+        offset = AddF(offset, AndF(below, SetF(-20.0f)));
     }
-    const VD v = MulD(v0, scale);
-    VD p = SubD(MulD(SetD(double(400.30606f)), v), SetD(double(1743.1406f)));
-    p = AddD(MulD(p, v), SetD(double(3180.6465f)));
-    p = SubD(MulD(p, v), SetD(double(3168.1616f)));
-    p = AddD(MulD(p, v), SetD(double(1888.0803f)));
-    p = SubD(MulD(p, v), SetD(double(702.77747f)));
-    p = AddD(MulD(p, v), SetD(double(177.33192f)));
-    const VD dB = MulD(AddD(SubD(MulD(v, p), SetD(double(32.27143f))), offset), sign);
+    const VF v = MulF(v0, scale);
+    VF p = SubF(MulF(SetF(400.30606f), v), SetF(1743.1406f));
+    p = AddF(MulF(p, v), SetF(3180.6465f));
+    p = SubF(MulF(p, v), SetF(3168.1616f));
+    p = AddF(MulF(p, v), SetF(1888.0803f));
+    p = SubF(MulF(p, v), SetF(702.77747f));
+    p = AddF(MulF(p, v), SetF(177.33192f));
+    const VF dB = MulF(AddF(SubF(MulF(v, p), SetF(32.27143f)), offset), sign);
     // Below the range (zero and negative inputs too): -120 dB, or +120 dB for the inverted.
-    const VD floor = LtD(v0, SetD(double(1e-6f)));
-    return SelectD(floor, MulD(SetD(-120.0), sign), dB);
+    return SelectF(LtF(v0, SetF(1e-6f)), MulF(SetF(-120.0f), sign), dB);
 }
 
 void LinearToDecibelsChunk(const float* linears, float* levels, std::int32_t count) {
-    // Four vectors a turn: their long polynomial chains overlap.
+    // Two vectors a turn: their long polynomial chains overlap.
     std::int32_t k = 0;
-    for (; k + 4 * kWD <= count; k += 4 * kWD) {
-        const VD a = LinearToDecibels(LoadFD(linears + k));
-        const VD b = LinearToDecibels(LoadFD(linears + k + kWD));
-        const VD c = LinearToDecibels(LoadFD(linears + k + 2 * kWD));
-        const VD d = LinearToDecibels(LoadFD(linears + k + 3 * kWD));
-        StoreDF(levels + k, a);
-        StoreDF(levels + k + kWD, b);
-        StoreDF(levels + k + 2 * kWD, c);
-        StoreDF(levels + k + 3 * kWD, d);
+    for (; k + 2 * kWF <= count; k += 2 * kWF) {
+        const VF a = LinearToDecibels(LoadF(linears + k));
+        const VF b = LinearToDecibels(LoadF(linears + k + kWF));
+        StoreF(levels + k, a);
+        StoreF(levels + k + kWF, b);
     }
-    for (; k < count; k += kWD)
-        StoreDF(levels + k, LinearToDecibels(LoadFD(linears + k)));
+    for (; k < count; k += kWF)
+        StoreF(levels + k, LinearToDecibels(LoadF(linears + k)));
 }
 
-// 10^(dB / 20): 2^y with y = |dB| log2(10) / 20 split into an integer power and a polynomial of
-// the fraction; the reciprocal for negative gains.
-inline VD DecibelsToLinear(VD dB) {
-    const VD negative = LtD(dB, SetD(0.0));
-    VD magnitude = SelectD(negative, XorD(dB, SetD(-0.0)), dB);
-    const VD limit = SetD(186.0);
-    magnitude = SelectD(GtD(magnitude, limit), limit, magnitude);
-    const VD y = MulD(magnitude, SetD(double(0.1660964f)));
-    const VD whole = Whole(y);
-    const VD f = SubD(y, whole);
-    VD m = AddD(SetD(double(0.05203235f)), MulD(f, SetD(double(0.013555757f))));
-    m = AddD(SetD(double(0.24137977f)), MulD(f, m));
-    m = AddD(SetD(double(0.69303215f)), MulD(f, m));
-    m = AddD(SetD(1.0), MulD(f, m));
-    const VD r = MulD(m, PowerOfTwo(whole));
-    const VD result = SelectD(negative, DivD(SetD(1.0), r), r);
+// y = |dB| log2(10) / 20 split into its integer part (0..31) and its fraction, in double as the
+// scalar form does.
+inline VF SplitExponent(VF magnitude, VI& whole) {
+#if defined(__AVX2__)
+    const __m256d cc = _mm256_set1_pd(double(0.1660964f));
+    const __m256d low = _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(magnitude)), cc);
+    const __m256d high = _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(magnitude, 1)), cc);
+    const __m128i wholeLow = _mm256_cvttpd_epi32(low), wholeHigh = _mm256_cvttpd_epi32(high);
+    whole = _mm256_inserti128_si256(_mm256_castsi128_si256(wholeLow), wholeHigh, 1);
+    const __m128 fLow = _mm256_cvtpd_ps(_mm256_sub_pd(low, _mm256_cvtepi32_pd(wholeLow)));
+    const __m128 fHigh = _mm256_cvtpd_ps(_mm256_sub_pd(high, _mm256_cvtepi32_pd(wholeHigh)));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(fLow), fHigh, 1);
+#else
+    const __m128d c = _mm_set1_pd(double(0.1660964f));
+    const __m128d low = _mm_mul_pd(_mm_cvtps_pd(magnitude), c);
+    const __m128d high = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(magnitude, magnitude)), c);
+    const __m128i wholeLow = _mm_cvttpd_epi32(low), wholeHigh = _mm_cvttpd_epi32(high);
+    whole = _mm_unpacklo_epi64(wholeLow, wholeHigh);
+    const __m128 fLow = _mm_cvtpd_ps(_mm_sub_pd(low, _mm_cvtepi32_pd(wholeLow)));
+    const __m128 fHigh = _mm_cvtpd_ps(_mm_sub_pd(high, _mm_cvtepi32_pd(wholeHigh)));
+    return _mm_movelh_ps(fLow, fHigh);
+#endif
+}
+
+// 10^(dB / 20): 2^y split into an integer power and a polynomial of the fraction; the reciprocal
+// for negative gains.
+inline VF DecibelsToLinear(VF dB) {
+    const VF negative = LtF(dB, SetF(0.0f));
+    const VF magnitude = MinVF(XorF(dB, AndF(negative, SetF(-0.0f))), SetF(186.0f));
+    VI whole;
+    const VF f = SplitExponent(magnitude, whole);
+    VF m = AddF(SetF(0.05203235f), MulF(f, SetF(0.013555757f)));
+    m = AddF(SetF(0.24137977f), MulF(f, m));
+    m = AddF(SetF(0.69303215f), MulF(f, m));
+    m = AddF(SetF(1.0f), MulF(f, m));
+    const VF r = MulF(m, AsF(ShiftLeftI(AddI(whole, SetI(127u)), 23)));
+    const VF result = SelectF(negative, DivF(SetF(1.0f), r), r);
     // A NaN stays NaN.
-    return SelectD(IsNaND(dB), dB, result);
+    return SelectF(UnorderedF(dB), dB, result);
 }
 
 void DecibelsToLinearChunk(float* gains, std::int32_t count) {
-    std::int32_t k = 0;
-    for (; k + 2 * kWD <= count; k += 2 * kWD) {
-        const VD a = DecibelsToLinear(LoadFD(gains + k));
-        const VD b = DecibelsToLinear(LoadFD(gains + k + kWD));
-        StoreDF(gains + k, a);
-        StoreDF(gains + k + kWD, b);
-    }
-    for (; k < count; k += kWD)
-        StoreDF(gains + k, DecibelsToLinear(LoadFD(gains + k)));
+    for (std::int32_t k = 0; k < count; k += kWF)
+        StoreF(gains + k, DecibelsToLinear(LoadF(gains + k)));
 }
 
 // --- Denormal noise: the process-wide sequence, kWF steps at a time -------------------------------
@@ -410,9 +405,15 @@ struct Engine {
     // writes it start zeroed; later chunks leave finite values there.
     alignas(32) float noises[kChunk];
     alignas(32) float noises10[kChunk];
-    alignas(32) float dry[Channels][kChunk];
+    // Two slots of what the next chunk's first passes write while this chunk's last ones still
+    // read it.
+    alignas(32) float drySlots[2][Channels][kChunk];
+    alignas(32) float outsSlots[2][Channels][kChunk];
+    alignas(32) float outGainsSlots[2][kChunk];
+    float (*dry)[kChunk] = drySlots[0];
+    float (*outs)[kChunk] = outsSlots[0];
+    float* outGains = outGainsSlots[0];
     alignas(32) float side[kChunk];
-    alignas(32) float outs[Channels][kChunk];
     // The key before the filters, with the two samples before the chunk in front.
     alignas(32) double keyBuffer[kChunk + 8];
     double* const keys = keyBuffer + 4;
@@ -420,7 +421,6 @@ struct Engine {
     alignas(32) double stageBuffer[3][kChunk + 8];
     alignas(32) double keyFactors[kChunk];
     alignas(32) float inGains[kChunk];
-    alignas(32) float outGains[kChunk];
     alignas(32) float processedKeys[kChunk] = {};
     alignas(32) float meanSquares[kChunk] = {};
     alignas(32) float magnitudes[kChunk] = {};
@@ -456,8 +456,33 @@ struct Engine {
         for (std::int32_t j = 0; j < 5; ++j)
             thresholds[j] = j >= b.firstActive && j <= b.top ? b.tableIn[j] : __builtin_inff();
         writeProcessed = b.audition == kAuditionOff || b.audition == kAuditionProcessedKey;
-        for (std::int32_t start = 0; start < b.frames; start += kChunk)
-            Chunk(start, MinI(kChunk, b.frames - start));
+        // The chunks overlap: while the key path of one runs, the envelope of the one before it
+        // rides along (two independent recursions side by side), then that one's outputs follow.
+        const std::int32_t chunks = (b.frames + kChunk - 1) / kChunk;
+        for (std::int32_t n = 0; n < chunks; ++n) {
+            UseSlot(n);
+            Inputs(n * kChunk, Count(n), Padded(n));
+            if (n == 0) {
+                NoJob none;
+                KeyFront(Count(n), none);
+            } else {
+                EnvelopeJob job(*this, Count(n - 1));
+                KeyFront(Count(n), job);
+                job.Finish();
+                Back(n - 1);
+            }
+            UseSlot(n);
+            KeyRest(Count(n));
+            Levels(Padded(n));
+            GainLaw(n * kChunk, Count(n), Padded(n));
+        }
+        if (chunks > 0) {
+            EnvelopeJob job(*this, Count(chunks - 1));
+            for (std::int32_t g = 0; g < kChunk / kGroup; ++g)
+                job.Group(g);
+            job.Finish();
+            Back(chunks - 1);
+        }
         for (std::int32_t i = 0; i < Filters; ++i)
             filter[i].Store(*b.filters[i]);
         b.maxLevel = maxLevel;
@@ -471,15 +496,18 @@ struct Engine {
         }
     }
 
-    void Chunk(std::int32_t start, std::int32_t count) {
-        const std::int32_t padded = RoundUp(count, kWF);
-        Inputs(start, count, padded);
-        KeyPath(count);
-        Levels(padded);
-        GainLaw(start, count, padded);
-        Envelope(count);
-        DecibelsToLinearChunk(gains, padded);
-        Outputs(start, count, padded);
+    std::int32_t Count(std::int32_t n) const { return MinI(kChunk, b.frames - n * kChunk); }
+    std::int32_t Padded(std::int32_t n) const { return RoundUp(Count(n), kWF); }
+    void UseSlot(std::int32_t n) {
+        dry = drySlots[n & 1];
+        outs = outsSlots[n & 1];
+        outGains = outGainsSlots[n & 1];
+    }
+    // The gains as factors, then the outputs, of chunk n.
+    void Back(std::int32_t n) {
+        UseSlot(n);
+        DecibelsToLinearChunk(gains, Padded(n));
+        Outputs(n * kChunk, Count(n), Padded(n));
     }
 
     // Pass 1. Inputs are read before anything is written: the host may process in place.
@@ -707,8 +735,8 @@ struct Engine {
         magnitudes[k] = float(AbsD(key));
     }
 
-    template <bool StoreKeys>
-    void KeyLoop(std::int32_t count) {
+    template <bool StoreKeys, typename Job>
+    void KeyLoop(std::int32_t count, Job& job) {
         double meanSquare = st.meanSquare;
         const double gain = st.rmsCoefficient, keep = 1.0 - st.rmsCoefficient;
         KeyFilter f0 = filter[0], f1 = filter[1], f2 = filter[2];
@@ -735,9 +763,11 @@ struct Engine {
         using Carry = void;
         void* const carry = nullptr;
 #endif
+        // Each turn takes a group of the job along.
         const auto turn = [&](auto stages, std::int32_t i) {
             Turn<decltype(stages)::value, StoreKeys, Carry>(i, f0, f1, f2, meanSquare, keep, gain, out0, out1, out2,
                                                              filtered, carry);
+            job.Group(i);
         };
         const auto plainTurn = [&](auto stages, std::int32_t i) {
             Turn<decltype(stages)::value, StoreKeys, void>(i, f0, f1, f2, meanSquare, keep, gain, out0, out1, out2,
@@ -771,6 +801,9 @@ struct Engine {
             for (std::int32_t i = 0; i < groups; ++i)
                 plainTurn(std::integral_constant<unsigned, 8u>{}, i + Filters);
         }
+        const std::int32_t turns = groups > Filters ? groups + Filters : 0;
+        for (std::int32_t g = turns; g < kChunk / kGroup; ++g)
+            job.Group(g);
         // The rest of the chunk, stage after stage.
         const std::int32_t rest = groups * kGroup;
         if constexpr (Filters >= 1)
@@ -814,15 +847,18 @@ struct Engine {
         }
     }
 
-    void KeyPath(std::int32_t count) {
-        const std::int32_t padded = RoundUp(count, kWF);
+    template <typename Job>
+    void KeyFront(std::int32_t count, Job& job) {
         if constexpr (Filters >= 1)
-            FeedForward(padded);
-        const bool storeKeys = b.audition >= kAuditionKeyOut;
-        if (storeKeys)
-            KeyLoop<true>(count);
+            FeedForward(RoundUp(count, kWF));
+        if (b.audition >= kAuditionKeyOut)
+            KeyLoop<true>(count, job);
         else
-            KeyLoop<false>(count);
+            KeyLoop<false>(count, job);
+    }
+
+    void KeyRest(std::int32_t count) {
+        const std::int32_t padded = RoundUp(count, kWF);
         if (b.audition == kAuditionKeyOut)
             for (std::int32_t c = 0; c < Channels; ++c)
                 CopyFloats(outs[c], processedKeys, count);
@@ -916,45 +952,70 @@ struct Engine {
 
     // Pass 4b: one envelope for level and gain (side by side in one register); the release is
     // held off for a while after a rise. Without branches, as the level crosses its smoothed
-    // value at random: the three candidate steps are all taken and the right one chosen.
-    void Envelope(std::int32_t count) {
-        __m128d state = _mm_set_pd(st.previousGain, st.smoothedLevel);
-        __m128d hold = _mm_set1_pd(double(st.holdCounter));
-        const __m128d holdLength = _mm_set1_pd(double(st.holdLength)), two = _mm_set1_pd(2.0);
-        const __m128d one = _mm_set1_pd(1.0);
-        const float gainBelow = b.gainBelow;
-        float maxLevelNow = maxLevel, gainAtMax = gainAtMaxLevel, lowest = lowestGain, highest = highestGain;
-        for (std::int32_t k = 0; k < count; ++k) {
-            const float levelF = levels[k];
-            const __m128d input = _mm_unpacklo_pd(_mm_set_sd(double(levelF)), _mm_set_sd(double(targets[k])));
+    // value at random: the three candidate steps are all taken and the right one chosen. Runs a
+    // group of four samples at a time, alongside another chunk's key path.
+    struct EnvelopeJob {
+        Engine& e;
+        const std::int32_t count;
+        __m128d state, hold;
+        const __m128d holdLength, two, one;
+        const float gainBelow;
+        float maxLevel, gainAtMax, lowest, highest;
+
+        EnvelopeJob(Engine& engine, std::int32_t frames)
+            : e(engine), count(frames), state(_mm_set_pd(engine.st.previousGain, engine.st.smoothedLevel)),
+              hold(_mm_set1_pd(double(engine.st.holdCounter))), holdLength(_mm_set1_pd(double(engine.st.holdLength))),
+              two(_mm_set1_pd(2.0)), one(_mm_set1_pd(1.0)), gainBelow(engine.b.gainBelow), maxLevel(engine.maxLevel),
+              gainAtMax(engine.gainAtMaxLevel), lowest(engine.lowestGain), highest(engine.highestGain) {}
+
+        __attribute__((always_inline)) inline void Step(std::int32_t k) {
+            const float levelF = e.levels[k];
+            const __m128d input = _mm_unpacklo_pd(_mm_set_sd(double(levelF)), _mm_set_sd(double(e.targets[k])));
             const __m128d below = _mm_cmplt_pd(input, state);
             const __m128d falling = _mm_unpacklo_pd(below, below);
             const __m128d held = _mm_cmpge_pd(hold, two);
             // state (1 - c) + input c: one multiply-add from the state for each coefficient.
-            const __m128d attack = MulAdd2(state, _mm_load1_pd(attackKeeps + k), _mm_mul_pd(input, _mm_load1_pd(attacks + k)));
+            const __m128d attack =
+                MulAdd2(state, _mm_load1_pd(e.attackKeeps + k), _mm_mul_pd(input, _mm_load1_pd(e.attacks + k)));
             const __m128d release =
-                MulAdd2(state, _mm_load1_pd(releaseKeeps + k), _mm_mul_pd(input, _mm_load1_pd(releases + k)));
-            const __m128d releaseHeld = MulAdd2(state, _mm_load1_pd(releaseHeldKeeps + k),
-                                                _mm_mul_pd(input, _mm_load1_pd(releasesHeld + k)));
+                MulAdd2(state, _mm_load1_pd(e.releaseKeeps + k), _mm_mul_pd(input, _mm_load1_pd(e.releases + k)));
+            const __m128d releaseHeld = MulAdd2(state, _mm_load1_pd(e.releaseHeldKeeps + k),
+                                                _mm_mul_pd(input, _mm_load1_pd(e.releasesHeld + k)));
             state = Select2(falling, Select2(held, releaseHeld, release), attack);
             hold = Select2(falling, _mm_and_pd(held, _mm_sub_pd(hold, one)), holdLength);
             const float g = float(_mm_cvtsd_f64(_mm_unpackhi_pd(state, state)));
-            gains[k] = g;
+            e.gains[k] = g;
             const float relative = g - gainBelow;
             lowest = MinF(lowest, relative);
             highest = MaxF(highest, relative);
-            const bool louder = levelF > maxLevelNow;
-            maxLevelNow = louder ? levelF : maxLevelNow;
-            gainAtMax = louder ? targets[k] : gainAtMax;
+            const bool louder = levelF > maxLevel;
+            maxLevel = louder ? levelF : maxLevel;
+            gainAtMax = louder ? e.targets[k] : gainAtMax;
         }
-        st.smoothedLevel = _mm_cvtsd_f64(state);
-        st.previousGain = _mm_cvtsd_f64(_mm_unpackhi_pd(state, state));
-        st.holdCounter = std::int32_t(_mm_cvtsd_f64(hold));
-        maxLevel = maxLevelNow;
-        gainAtMaxLevel = gainAtMax;
-        lowestGain = lowest;
-        highestGain = highest;
-    }
+        __attribute__((always_inline)) inline void Group(std::int32_t g) {
+            const std::int32_t from = g * kGroup;
+            if (from + kGroup <= count) {
+#pragma GCC unroll 4
+                for (std::int32_t j = 0; j < kGroup; ++j)
+                    Step(from + j);
+            } else {
+                for (std::int32_t k = from; k < count; ++k)
+                    Step(k);
+            }
+        }
+        void Finish() {
+            e.st.smoothedLevel = _mm_cvtsd_f64(state);
+            e.st.previousGain = _mm_cvtsd_f64(_mm_unpackhi_pd(state, state));
+            e.st.holdCounter = std::int32_t(_mm_cvtsd_f64(hold));
+            e.maxLevel = maxLevel;
+            e.gainAtMaxLevel = gainAtMax;
+            e.lowestGain = lowest;
+            e.highestGain = highest;
+        }
+    };
+    struct NoJob {
+        void Group(std::int32_t) {}
+    };
 
     static __m128d Select2(__m128d mask, __m128d a, __m128d b) {
 #if defined(__AVX2__)

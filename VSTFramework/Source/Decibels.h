@@ -35,56 +35,58 @@ inline constexpr float kFastDecibelLimit = 186.0f;
 } // namespace DecibelsDetail
 
 // 10 ^ (dB / 20) within a relative error of 4e-6 for |dB| <= 186; beyond that the result is
-// that of +-186 dB. A NaN gives NaN.
+// that of +-186 dB. A NaN gives NaN. The polynomial and the power in single precision, like the
+// constants, so that the audio loop can run it eight samples at a time with the same results.
 inline float FastDecibelsToLinear(float dB) {
     if (dB != dB)
         return dB;
     const bool negative = dB < 0.0f;
-    double magnitude = negative ? -dB : dB;
+    float magnitude = negative ? -dB : dB;
     if (magnitude > DecibelsDetail::kFastDecibelLimit)
         magnitude = DecibelsDetail::kFastDecibelLimit;
-    // 2^y with y = |dB| * log2(10) / 20, split into an integer power and a polynomial of the fraction.
-    const double y = magnitude * double(0.1660964f);
+    // 2^y with y = |dB| * log2(10) / 20, split into an integer power and a polynomial of the
+    // fraction. The split is exact (in double): y reaches 31, where a single-precision product
+    // alone would lose 2e-6 of the result.
+    const double y = double(magnitude) * double(0.1660964f);
     const int whole = int(y);
-    const double f = y - whole;
-    const double m = 1.0 + f * (double(0.69303215f) +
-                          f * (double(0.24137977f) + f * (double(0.05203235f) + f * double(0.013555757f))));
-    const double r = m * double(1u << whole);
+    const float f = float(y - double(whole));
+    const float m = 1.0f + f * (0.69303215f + f * (0.24137977f + f * (0.05203235f + f * 0.013555757f)));
+    const float r = m * float(1u << whole);
     // Both forms, then a choice by bit mask: gains near 0 dB change sign at random (denormal
     // noise), and a branch on the sign would be mispredicted half the time.
-    const std::uint64_t inverse = std::bit_cast<std::uint64_t>(1.0 / r);
-    const std::uint64_t mask = 0 - std::uint64_t(negative);
-    return float(std::bit_cast<double>((inverse & mask) | (std::bit_cast<std::uint64_t>(r) & ~mask)));
+    const std::uint32_t inverse = std::bit_cast<std::uint32_t>(1.0f / r);
+    const std::uint32_t mask = 0 - std::uint32_t(negative);
+    return std::bit_cast<float>((inverse & mask) | (std::bit_cast<std::uint32_t>(r) & ~mask));
 }
 
 // 20 * log10(x) within 0.036 dB, clamped to -120 dB below 1e-6 and +120 dB above 1e6
-// (zero and negative inputs give -120 dB).
+// (zero and negative inputs give -120 dB). In single precision, like FastDecibelsToLinear.
 inline float FastLinearToDecibels(float x) {
-    double v = x;
-    double sign = 1.0;
-    if (v > 1.0) {
-        v = 1.0 / v;
-        sign = -1.0;
+    float v = x;
+    float sign = 1.0f;
+    if (v > 1.0f) {
+        v = 1.0f / v;
+        sign = -1.0f;
     }
-    if (v < double(1e-6f))
-        return float(-120.0 * sign);
-    // The decades below 0.1 (at most six from 1e-6), counted against the thresholds without
+    if (v < 1e-6f)
+        return -120.0f * sign;
+    // The decades below 0.1 (at most five from 1e-6), counted against the thresholds without
     // branches and taken out in one product of an exact power of ten: the audio loop neither
     // mispredicts as the level crosses decades nor depends on one step after another.
-    constexpr double kThresholds[6] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
-    constexpr double kPowers[6] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-    double scale = 1.0;
-    double offset = 0.0;
-    for (int decade = 0; decade < 6; ++decade) {
+    constexpr float kThresholds[5] = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f};
+    constexpr float kPowers[5] = {1e1f, 1e2f, 1e3f, 1e4f, 1e5f};
+    float scale = 1.0f;
+    float offset = 0.0f;
+    for (int decade = 0; decade < 5; ++decade) {
         const bool below = v < kThresholds[decade];
         scale = below ? kPowers[decade] : scale;
-        offset = below ? -20.0 * (decade + 1) : offset;
+        offset = below ? -20.0f * float(decade + 1) : offset;
     }
     v *= scale;
-    const double p = ((((((double(400.30606f) * v - double(1743.1406f)) * v + double(3180.6465f)) * v -
-                         double(3168.1616f)) * v + double(1888.0803f)) * v - double(702.77747f)) * v +
-                      double(177.33192f));
-    return float((v * p - double(32.27143f) + offset) * sign);
+    const float p = ((((((400.30606f * v - 1743.1406f) * v + 3180.6465f) * v - 3168.1616f) * v + 1888.0803f) * v -
+                      702.77747f) * v +
+                     177.33192f);
+    return (v * p - 32.27143f + offset) * sign;
 }
 
 // One step of the denormal noise sequence on a seed held by the caller (a loop keeps the seed
