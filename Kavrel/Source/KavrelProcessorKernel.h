@@ -436,6 +436,9 @@ struct Engine {
     alignas(32) double releaseKeeps[kChunk];
     alignas(32) double releaseHeldKeeps[kChunk];
     alignas(32) float gains[kChunk] = {};
+    // Per sample the level and the target gain side by side, then the envelope's state after it.
+    alignas(32) double envelopeInputs[2 * kChunk];
+    alignas(32) double envelopeStates[2 * kChunk];
     alignas(32) float delayed[Channels][kChunk];
     alignas(32) float delayedLevels[kChunk];
     alignas(32) float ys[Channels][kChunk];
@@ -943,6 +946,12 @@ struct Engine {
         }
         for (std::int32_t k = 0; k < padded; k += kWF)
             StoreF(releaseF + k, MinVF(LoadF(releaseF + k), cap));
+        for (std::int32_t k = 0; k < padded; k += 2) {
+            const __m128d level = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(levels + k))));
+            const __m128d target = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(targets + k))));
+            _mm_storeu_pd(envelopeInputs + 2 * k, _mm_unpacklo_pd(level, target));
+            _mm_storeu_pd(envelopeInputs + 2 * k + 2, _mm_unpackhi_pd(level, target));
+        }
         for (std::int32_t k = 0; k < padded; k += kWD) {
             const VD release = LoadFD(releaseF + k);
             StoreD(releasesHeld + k, release);
@@ -959,18 +968,14 @@ struct Engine {
         const std::int32_t count;
         __m128d state, hold;
         const __m128d holdLength, two, one;
-        const float gainBelow;
-        float maxLevel, gainAtMax, lowest, highest;
 
         EnvelopeJob(Engine& engine, std::int32_t frames)
             : e(engine), count(frames), state(_mm_set_pd(engine.st.previousGain, engine.st.smoothedLevel)),
               hold(_mm_set1_pd(double(engine.st.holdCounter))), holdLength(_mm_set1_pd(double(engine.st.holdLength))),
-              two(_mm_set1_pd(2.0)), one(_mm_set1_pd(1.0)), gainBelow(engine.b.gainBelow), maxLevel(engine.maxLevel),
-              gainAtMax(engine.gainAtMaxLevel), lowest(engine.lowestGain), highest(engine.highestGain) {}
+              two(_mm_set1_pd(2.0)), one(_mm_set1_pd(1.0)) {}
 
         __attribute__((always_inline)) inline void Step(std::int32_t k) {
-            const float levelF = e.levels[k];
-            const __m128d input = _mm_unpacklo_pd(_mm_set_sd(double(levelF)), _mm_set_sd(double(e.targets[k])));
+            const __m128d input = _mm_load_pd(e.envelopeInputs + 2 * k);
             const __m128d below = _mm_cmplt_pd(input, state);
             const __m128d falling = _mm_unpacklo_pd(below, below);
             const __m128d held = _mm_cmpge_pd(hold, two);
@@ -983,14 +988,7 @@ struct Engine {
                                                 _mm_mul_pd(input, _mm_load1_pd(e.releasesHeld + k)));
             state = Select2(falling, Select2(held, releaseHeld, release), attack);
             hold = Select2(falling, _mm_and_pd(held, _mm_sub_pd(hold, one)), holdLength);
-            const float g = float(_mm_cvtsd_f64(_mm_unpackhi_pd(state, state)));
-            e.gains[k] = g;
-            const float relative = g - gainBelow;
-            lowest = MinF(lowest, relative);
-            highest = MaxF(highest, relative);
-            const bool louder = levelF > maxLevel;
-            maxLevel = louder ? levelF : maxLevel;
-            gainAtMax = louder ? e.targets[k] : gainAtMax;
+            _mm_store_pd(e.envelopeStates + 2 * k, state);
         }
         __attribute__((always_inline)) inline void Group(std::int32_t g) {
             const std::int32_t from = g * kGroup;
@@ -1007,12 +1005,40 @@ struct Engine {
             e.st.smoothedLevel = _mm_cvtsd_f64(state);
             e.st.previousGain = _mm_cvtsd_f64(_mm_unpackhi_pd(state, state));
             e.st.holdCounter = std::int32_t(_mm_cvtsd_f64(hold));
-            e.maxLevel = maxLevel;
-            e.gainAtMaxLevel = gainAtMax;
-            e.lowestGain = lowest;
-            e.highestGain = highest;
+            e.EnvelopeMeters(count);
         }
     };
+
+    // The gains out of the envelope's states, and the block's meters of them: the lowest and
+    // highest gain, and the highest level with the target gain at its first sample.
+    void EnvelopeMeters(std::int32_t count) {
+        for (std::int32_t k = 0; k < count; ++k)
+            gains[k] = float(envelopeStates[2 * k + 1]);
+        const std::int32_t whole = count / kWF * kWF;
+        VF low = SetF(lowestGain + b.gainBelow), high = SetF(highestGain + b.gainBelow), loud = SetF(maxLevel);
+        for (std::int32_t k = 0; k < whole; k += kWF) {
+            const VF g = LoadF(gains + k);
+            low = MinVF(low, g);
+            high = MaxVF(high, g);
+            loud = MaxVF(loud, LoadF(levels + k));
+        }
+        float lowest = -MaxOfLanes(XorF(low, SetF(-0.0f))), highest = MaxOfLanes(high), loudest = MaxOfLanes(loud);
+        for (std::int32_t k = whole; k < count; ++k) {
+            lowest = MinF(lowest, gains[k]);
+            highest = MaxF(highest, gains[k]);
+            loudest = MaxF(loudest, levels[k]);
+        }
+        lowestGain = MinF(lowestGain, lowest - b.gainBelow);
+        highestGain = MaxF(highestGain, highest - b.gainBelow);
+        if (loudest > maxLevel) {
+            std::int32_t k = 0;
+            while (k + 1 < count && !(levels[k] == loudest))
+                ++k;
+            maxLevel = loudest;
+            gainAtMaxLevel = targets[k];
+        }
+    }
+
     struct NoJob {
         void Group(std::int32_t) {}
     };

@@ -73,17 +73,25 @@ TEST(Robustness, ABlockOfNoFramesChangesNothing) {
         ASSERT_NEAR(b[0][i], expected[0][i + 22050], 1e-6) << i;
 }
 
-TEST(Robustness, TheLargestBlocksGiveWhatSmallOnesGive) {
-    const std::vector<float> music = Music(3 * 65536);
-    Engine small(2), large(2);
-    Representative(small);
-    Representative(large);
-    const auto a = small.RunAll(music, 64);
-    const auto b = large.RunAll(music, 65536);
-    EXPECT_LT(MaxDifference(a[1], b[1], 0), 1e-6);
-    Engine pieces(2);
-    Representative(pieces);
-    EXPECT_LT(MaxDifference(pieces.RunAll(music, 4096)[0], a[0], 0), 1e-6);
+TEST(Robustness, EveryBlockSizeGivesTheSameOutput) {
+    // Loud enough in its second half for the limiter to work.
+    std::vector<float> music = Music(3 * 65536);
+    for (std::size_t i = music.size() / 2; i < music.size(); ++i)
+        music[i] *= 5.0f;
+    Engine reference(2);
+    Representative(reference);
+    const auto expected = reference.RunAll(music, 64);
+    // Blocks shorter than a chunk, than its groups, and not a multiple of either; the largest.
+    // Between blocks the key filters keep their input history in single precision, so blocks of
+    // a frame or two round it at every sample (about -100 dB here).
+    for (int block : {1, 3, 13, 63, 65, 333, 4096, 65536}) {
+        Engine e(2);
+        Representative(e);
+        const auto out = e.RunAll(music, block);
+        const double tolerance = block < 4 ? 2e-5 : 1e-6;
+        EXPECT_LT(MaxDifference(out[0], expected[0], 0), tolerance) << block;
+        EXPECT_LT(MaxDifference(out[1], expected[1], 0), tolerance) << block;
+    }
 }
 
 struct BadSample {
