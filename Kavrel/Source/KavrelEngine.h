@@ -9,7 +9,7 @@
 
 #include "VSTOrvak/Source/FilterBlock.h"
 
-inline constexpr std::int32_t kKavrelChunk = 64;
+inline constexpr std::int32_t kKavrelChunk = 128;
 
 // The running state of the audio path and the constants of the rate. The owner sizes the delay
 // lines and fills the smoothing powers; the kernel alone updates the rest while it runs.

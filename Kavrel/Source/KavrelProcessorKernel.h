@@ -105,6 +105,21 @@ inline VD GtD(VD a, VD b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
 inline VD SelectD(VD mask, VD a, VD b) { return _mm256_blendv_pd(b, a, mask); }
 inline VD MulAddD(VD a, VD b, VD c) { return _mm256_fmadd_pd(a, b, c); }
 inline VD MaxDV(VD a, VD b) { return _mm256_max_pd(a, b); }
+inline VD MinD(VD a, VD b) { return _mm256_min_pd(a, b); }
+// a and b interleaved: a0 b0 a1 b1 ...
+inline void StorePairs(double* to, VD a, VD b) {
+    const VD low = _mm256_unpacklo_pd(a, b), high = _mm256_unpackhi_pd(a, b);
+    _mm256_storeu_pd(to, _mm256_permute2f128_pd(low, high, 0x20));
+    _mm256_storeu_pd(to + 4, _mm256_permute2f128_pd(low, high, 0x31));
+}
+// The second of each pair, kWF of them, as floats.
+inline VF SecondsOfPairs(const double* from) {
+    const VD a = _mm256_loadu_pd(from), b = _mm256_loadu_pd(from + 4);
+    const VD c = _mm256_loadu_pd(from + 8), d = _mm256_loadu_pd(from + 12);
+    const __m128 low = _mm256_cvtpd_ps(_mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8));
+    const __m128 high = _mm256_cvtpd_ps(_mm256_permute4x64_pd(_mm256_unpackhi_pd(c, d), 0xD8));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
 inline VD IsNaND(VD a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
 // kWD floats as doubles, and back.
 inline VD LoadFD(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
@@ -164,6 +179,16 @@ inline VD GtD(VD a, VD b) { return _mm_cmpgt_pd(a, b); }
 inline VD SelectD(VD mask, VD a, VD b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
 inline VD MulAddD(VD a, VD b, VD c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
 inline VD MaxDV(VD a, VD b) { return _mm_max_pd(a, b); }
+inline VD MinD(VD a, VD b) { return _mm_min_pd(a, b); }
+inline void StorePairs(double* to, VD a, VD b) {
+    _mm_storeu_pd(to, _mm_unpacklo_pd(a, b));
+    _mm_storeu_pd(to + 2, _mm_unpackhi_pd(a, b));
+}
+inline VF SecondsOfPairs(const double* from) {
+    const __m128 low = _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(from), _mm_loadu_pd(from + 2)));
+    const __m128 high = _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(from + 4), _mm_loadu_pd(from + 6)));
+    return _mm_movelh_ps(low, high);
+}
 inline VD IsNaND(VD a) { return _mm_cmpunord_pd(a, a); }
 inline VD LoadFD(const float* p) {
     return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))));
@@ -438,7 +463,7 @@ struct Engine {
     alignas(32) float gains[kChunk] = {};
     // Per sample the level and the target gain side by side, then the envelope's state after it.
     alignas(32) double envelopeInputs[2 * kChunk];
-    alignas(32) double envelopeStates[2 * kChunk];
+    alignas(32) double envelopeStates[2 * kChunk] = {};
     alignas(32) float delayed[Channels][kChunk];
     alignas(32) float delayedLevels[kChunk];
     alignas(32) float ys[Channels][kChunk];
@@ -509,7 +534,7 @@ struct Engine {
     // The gains as factors, then the outputs, of chunk n.
     void Back(std::int32_t n) {
         UseSlot(n);
-        DecibelsToLinearChunk(gains, Padded(n));
+        Gains(Count(n), Padded(n));
         Outputs(n * kChunk, Count(n), Padded(n));
     }
 
@@ -935,27 +960,18 @@ struct Engine {
             attackF[k] = MinF(attackF[k], b.attackBound);
             releaseF[k] = MinF(releaseF[k], b.releaseBound);
         }
-        const VF cap = SetF(st.holdCap);
-        const VD one = SetD(1.0);
+        // The envelope's coefficients in double, each with its complement; its inputs in pairs.
+        const VD cap = SetD(double(st.holdCap)), one = SetD(1.0);
         for (std::int32_t k = 0; k < padded; k += kWD) {
             const VD attack = LoadFD(attackF + k), release = LoadFD(releaseF + k);
+            const VD held = MinD(release, cap);
             StoreD(attacks + k, attack);
             StoreD(releases + k, release);
+            StoreD(releasesHeld + k, held);
             StoreD(attackKeeps + k, SubD(one, attack));
             StoreD(releaseKeeps + k, SubD(one, release));
-        }
-        for (std::int32_t k = 0; k < padded; k += kWF)
-            StoreF(releaseF + k, MinVF(LoadF(releaseF + k), cap));
-        for (std::int32_t k = 0; k < padded; k += 2) {
-            const __m128d level = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(levels + k))));
-            const __m128d target = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(targets + k))));
-            _mm_storeu_pd(envelopeInputs + 2 * k, _mm_unpacklo_pd(level, target));
-            _mm_storeu_pd(envelopeInputs + 2 * k + 2, _mm_unpackhi_pd(level, target));
-        }
-        for (std::int32_t k = 0; k < padded; k += kWD) {
-            const VD release = LoadFD(releaseF + k);
-            StoreD(releasesHeld + k, release);
-            StoreD(releaseHeldKeeps + k, SubD(one, release));
+            StoreD(releaseHeldKeeps + k, SubD(one, held));
+            StorePairs(envelopeInputs + 2 * k, LoadFD(levels + k), LoadFD(targets + k));
         }
     }
 
@@ -1009,27 +1025,15 @@ struct Engine {
         }
     };
 
-    // The gains out of the envelope's states, and the block's meters of them: the lowest and
-    // highest gain, and the highest level with the target gain at its first sample.
+    // The block's highest level, with the target gain at its first sample.
     void EnvelopeMeters(std::int32_t count) {
-        for (std::int32_t k = 0; k < count; ++k)
-            gains[k] = float(envelopeStates[2 * k + 1]);
         const std::int32_t whole = count / kWF * kWF;
-        VF low = SetF(lowestGain + b.gainBelow), high = SetF(highestGain + b.gainBelow), loud = SetF(maxLevel);
-        for (std::int32_t k = 0; k < whole; k += kWF) {
-            const VF g = LoadF(gains + k);
-            low = MinVF(low, g);
-            high = MaxVF(high, g);
+        VF loud = SetF(maxLevel);
+        for (std::int32_t k = 0; k < whole; k += kWF)
             loud = MaxVF(loud, LoadF(levels + k));
-        }
-        float lowest = -MaxOfLanes(XorF(low, SetF(-0.0f))), highest = MaxOfLanes(high), loudest = MaxOfLanes(loud);
-        for (std::int32_t k = whole; k < count; ++k) {
-            lowest = MinF(lowest, gains[k]);
-            highest = MaxF(highest, gains[k]);
+        float loudest = MaxOfLanes(loud);
+        for (std::int32_t k = whole; k < count; ++k)
             loudest = MaxF(loudest, levels[k]);
-        }
-        lowestGain = MinF(lowestGain, lowest - b.gainBelow);
-        highestGain = MaxF(highestGain, highest - b.gainBelow);
         if (loudest > maxLevel) {
             std::int32_t k = 0;
             while (k + 1 < count && !(levels[k] == loudest))
@@ -1037,6 +1041,29 @@ struct Engine {
             maxLevel = loudest;
             gainAtMaxLevel = targets[k];
         }
+    }
+
+    // The gains out of the envelope's states with the block's lowest and highest of them, then
+    // as factors.
+    void Gains(std::int32_t count, std::int32_t padded) {
+        const std::int32_t whole = count / kWF * kWF;
+        VF low = SetF(__builtin_inff()), high = SetF(-__builtin_inff());
+        for (std::int32_t k = 0; k < padded; k += kWF) {
+            const VF g = SecondsOfPairs(envelopeStates + 2 * k);
+            StoreF(gains + k, g);
+            if (k < whole) {
+                low = MinVF(low, g);
+                high = MaxVF(high, g);
+            }
+        }
+        float lowest = -MaxOfLanes(XorF(low, SetF(-0.0f))), highest = MaxOfLanes(high);
+        for (std::int32_t k = whole; k < count; ++k) {
+            lowest = MinF(lowest, gains[k]);
+            highest = MaxF(highest, gains[k]);
+        }
+        lowestGain = MinF(lowestGain, lowest - b.gainBelow);
+        highestGain = MaxF(highestGain, highest - b.gainBelow);
+        DecibelsToLinearChunk(gains, padded);
     }
 
     struct NoJob {
