@@ -83,6 +83,8 @@ inline VF LtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
 inline VF LeF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
 inline VF GtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
 inline VF GeF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+inline VF EqF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+inline int MaskOfF(VF a) { return _mm256_movemask_ps(a); }
 inline VF SelectF(VF mask, VF a, VF b) { return _mm256_blendv_ps(b, a, mask); }
 inline float MaxOfLanes(VF v) {
     __m128 m = _mm_max_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
@@ -158,6 +160,8 @@ inline VF LtF(VF a, VF b) { return _mm_cmplt_ps(a, b); }
 inline VF LeF(VF a, VF b) { return _mm_cmple_ps(a, b); }
 inline VF GtF(VF a, VF b) { return _mm_cmpgt_ps(a, b); }
 inline VF GeF(VF a, VF b) { return _mm_cmpge_ps(a, b); }
+inline VF EqF(VF a, VF b) { return _mm_cmpeq_ps(a, b); }
+inline int MaskOfF(VF a) { return _mm_movemask_ps(a); }
 inline VF SelectF(VF mask, VF a, VF b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
 inline float MaxOfLanes(VF m) {
     m = _mm_max_ps(m, _mm_movehl_ps(m, m));
@@ -426,8 +430,8 @@ struct Engine {
     KavrelEngineState& st;
     KavrelBlock& b;
 
-    // Chunk arrays, padded so that whole vectors fit. Those whose padding is read before a chunk
-    // writes it start zeroed; later chunks leave finite values there.
+    // Chunk arrays, padded so that whole vectors fit. A pass that writes only a chunk's samples
+    // zeroes the padding that a later pass reads.
     alignas(32) float noises[kChunk];
     alignas(32) float noises10[kChunk];
     // Two slots of what the next chunk's first passes write while this chunk's last ones still
@@ -446,9 +450,9 @@ struct Engine {
     alignas(32) double stageBuffer[3][kChunk + 8];
     alignas(32) double keyFactors[kChunk];
     alignas(32) float inGains[kChunk];
-    alignas(32) float processedKeys[kChunk] = {};
-    alignas(32) float meanSquares[kChunk] = {};
-    alignas(32) float magnitudes[kChunk] = {};
+    alignas(32) float processedKeys[kChunk];
+    alignas(32) float meanSquares[kChunk];
+    alignas(32) float magnitudes[kChunk];
     alignas(32) float linears[kChunk];
     alignas(32) float levels[kChunk];
     alignas(32) float targets[kChunk];
@@ -460,15 +464,15 @@ struct Engine {
     alignas(32) double attackKeeps[kChunk];
     alignas(32) double releaseKeeps[kChunk];
     alignas(32) double releaseHeldKeeps[kChunk];
-    alignas(32) float gains[kChunk] = {};
+    alignas(32) float gains[kChunk];
     // Per sample the level and the target gain side by side, then the envelope's state after it.
     alignas(32) double envelopeInputs[2 * kChunk];
-    alignas(32) double envelopeStates[2 * kChunk] = {};
+    alignas(32) double envelopeStates[2 * kChunk];
     alignas(32) float delayed[Channels][kChunk];
     alignas(32) float delayedLevels[kChunk];
     alignas(32) float ys[Channels][kChunk];
     alignas(32) float limiterIn[Channels * kChunk];
-    alignas(32) float limiterEnv[Channels * kChunk] = {};
+    alignas(32) float limiterEnv[Channels * kChunk];
 
     KeyFilter filter[3];
     float thresholds[8] = {};
@@ -645,6 +649,61 @@ struct Engine {
         t = MulAddD(SetD(f.b1), x1, t);
         return MulAddD(SetD(f.b2), x2, t);
     }
+
+    // 4 x 4 transpose: rows a, b, c, d become columns.
+    static __attribute__((always_inline)) inline void Transpose(VD& a, VD& b, VD& c, VD& d) {
+        const VD t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+        const VD t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+        a = _mm256_permute2f128_pd(t0, t2, 0x20);
+        b = _mm256_permute2f128_pd(t1, t3, 0x20);
+        c = _mm256_permute2f128_pd(t0, t2, 0x31);
+        d = _mm256_permute2f128_pd(t1, t3, 0x31);
+    }
+
+    // A turn with every stage at work and the filters' recursions as the lanes of one vector
+    // (lane j: filter j's outputs y[n-1] in last, y[n-2] in before).
+    template <bool StoreKeys>
+    __attribute__((always_inline)) inline void LanesTurn(std::int32_t i, Carried& carry, VD& last, VD& before,
+                                                         VD na1, VD na2, const KeyFilter& f1, const KeyFilter& f2,
+                                                         double& meanSquare, double keep, double gain, double* out0,
+                                                         double* out1, double* out2) {
+        alignas(32) double squares[kGroup];
+        double means[kGroup];
+        VD s0 = LoadD(feedForward + i * kGroup);
+        VD s1 = Filters >= 2 ? GroupSums(f1, carry.prev0, carry.now0, i - 1) : SetD(0.0);
+        VD s2 = Filters >= 3 ? GroupSums(f2, carry.prev1, carry.now1, i - 2) : SetD(0.0);
+        const VD* filtered = Filters == 1 ? &carry.now0 : (Filters == 2 ? &carry.now1 : &carry.now2);
+        GroupSquares<StoreKeys>(nullptr, gain, i - Filters, squares, filtered);
+        VD s3 = SetD(0.0);
+        Transpose(s0, s1, s2, s3);
+        const VD y0 = MulAddD(na1, last, MulAddD(na2, before, s0));
+        const VD y1 = MulAddD(na1, y0, MulAddD(na2, last, s1));
+        const VD y2 = MulAddD(na1, y1, MulAddD(na2, y0, s2));
+        VD y3 = MulAddD(na1, y2, MulAddD(na2, y1, s3));
+        before = y2;
+        last = y3;
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < kGroup; ++j) {
+            meanSquare = MulAdd(meanSquare, keep, squares[j]);
+            means[j] = meanSquare;
+        }
+        StoreDF(meanSquares + (i - Filters) * kGroup,
+                MaxDV(_mm256_set_pd(means[3], means[2], means[1], means[0]), SetD(kMeanSquareFloor)));
+        VD g0 = y0, g1 = y1, g2 = y2;
+        Transpose(g0, g1, g2, y3);
+        StoreD(out0 + i * kGroup, g0);
+        carry.prev0 = carry.now0;
+        carry.now0 = g0;
+        if constexpr (Filters >= 2) {
+            StoreD(out1 + (i - 1) * kGroup, g1);
+            carry.prev1 = carry.now1;
+            carry.now1 = g1;
+        }
+        if constexpr (Filters >= 3) {
+            StoreD(out2 + (i - 2) * kGroup, g2);
+            carry.now2 = g2;
+        }
+    }
 #endif
 
     // The detector's products over group g of the filtered key.
@@ -810,8 +869,26 @@ struct Engine {
                 turn(std::integral_constant<unsigned, 3u>{}, 1);
             if constexpr (Filters >= 3)
                 turn(std::integral_constant<unsigned, 7u>{}, 2);
-            for (std::int32_t i = Filters; i < groups; ++i)
-                turn(Full{}, i);
+#if defined(__AVX2__)
+            if constexpr (Filters >= 2) {
+                VD last = _mm256_set_pd(0.0, f2.y1, f1.y1, f0.y1), before = _mm256_set_pd(0.0, f2.y2, f1.y2, f0.y2);
+                const VD na1 = _mm256_set_pd(0.0, f2.na1, f1.na1, f0.na1), na2 = _mm256_set_pd(0.0, f2.na2, f1.na2, f0.na2);
+                for (std::int32_t i = Filters; i < groups; ++i) {
+                    LanesTurn<StoreKeys>(i, carried, last, before, na1, na2, f1, f2, meanSquare, keep, gain, out0,
+                                         out1, out2);
+                    job.Group(i);
+                }
+                alignas(32) double lasts[4], befores[4];
+                StoreD(lasts, last);
+                StoreD(befores, before);
+                f0.y1 = lasts[0], f1.y1 = lasts[1], f2.y1 = lasts[2];
+                f0.y2 = befores[0], f1.y2 = befores[1], f2.y2 = befores[2];
+            } else
+#endif
+            {
+                for (std::int32_t i = Filters; i < groups; ++i)
+                    turn(Full{}, i);
+            }
             if constexpr (Filters >= 1)
                 turn(std::integral_constant<unsigned, 14u>{}, groups);
             if constexpr (Filters >= 2)
@@ -861,6 +938,10 @@ struct Engine {
         filter[1] = f1;
         filter[2] = f2;
         st.meanSquare = meanSquare;
+        const std::int32_t padding = RoundUp(count, kWF) - count;
+        ZeroFloats(meanSquares + count, padding);
+        ZeroFloats(magnitudes + count, padding);
+        ZeroFloats(processedKeys + count, padding);
     }
 
     // The first filter's feed-forward sums, many at a time (its inputs are all known).
@@ -1021,6 +1102,8 @@ struct Engine {
             e.st.smoothedLevel = _mm_cvtsd_f64(state);
             e.st.previousGain = _mm_cvtsd_f64(_mm_unpackhi_pd(state, state));
             e.st.holdCounter = std::int32_t(_mm_cvtsd_f64(hold));
+            for (std::int32_t k = 2 * count; k < 2 * RoundUp(count, kWF); ++k)
+                e.envelopeStates[k] = 0.0;
             e.EnvelopeMeters(count);
         }
     };
@@ -1035,7 +1118,16 @@ struct Engine {
         for (std::int32_t k = whole; k < count; ++k)
             loudest = MaxF(loudest, levels[k]);
         if (loudest > maxLevel) {
+            // Its first sample.
             std::int32_t k = 0;
+            const VF wanted = SetF(loudest);
+            for (; k < whole; k += kWF) {
+                const int found = MaskOfF(EqF(LoadF(levels + k), wanted));
+                if (found != 0) {
+                    k += __builtin_ctz(unsigned(found));
+                    break;
+                }
+            }
             while (k + 1 < count && !(levels[k] == loudest))
                 ++k;
             maxLevel = loudest;
@@ -1211,6 +1303,7 @@ struct Engine {
             else
                 _mm_store_ss(limiterEnv + k, current);
         }
+        ZeroFloats(limiterEnv + Channels * count, Channels * (padded - count));
         st.envelope[0] = _mm_cvtss_f32(e);
         if constexpr (Channels == 2)
             st.envelope[1] = _mm_cvtss_f32(_mm_shuffle_ps(e, e, 1));
