@@ -823,7 +823,9 @@ struct Engine {
     }
 
     template <bool StoreKeys, typename Job>
-    void KeyLoop(std::int32_t count, Job& job) {
+    void KeyLoop(std::int32_t count, Job& outerJob) {
+        // The job's state in registers, not behind the reference.
+        Job job = outerJob;
         double meanSquare = st.meanSquare;
         const double gain = st.rmsCoefficient, keep = 1.0 - st.rmsCoefficient;
         KeyFilter f0 = filter[0], f1 = filter[1], f2 = filter[2];
@@ -938,6 +940,7 @@ struct Engine {
         filter[1] = f1;
         filter[2] = f2;
         st.meanSquare = meanSquare;
+        outerJob = job;
         const std::int32_t padding = RoundUp(count, kWF) - count;
         ZeroFloats(meanSquares + count, padding);
         ZeroFloats(magnitudes + count, padding);
@@ -1060,32 +1063,32 @@ struct Engine {
     // held off for a while after a rise. Without branches, as the level crosses its smoothed
     // value at random: the three candidate steps are all taken and the right one chosen. Runs a
     // group of four samples at a time, alongside another chunk's key path.
+    // A plain value: the key loop works on a copy of it in registers.
     struct EnvelopeJob {
-        Engine& e;
-        const std::int32_t count;
-        __m128d state, hold;
-        const __m128d holdLength, two, one;
+        Engine* e;
+        std::int32_t count;
+        __m128d state, hold, holdLength, two, one;
 
         EnvelopeJob(Engine& engine, std::int32_t frames)
-            : e(engine), count(frames), state(_mm_set_pd(engine.st.previousGain, engine.st.smoothedLevel)),
+            : e(&engine), count(frames), state(_mm_set_pd(engine.st.previousGain, engine.st.smoothedLevel)),
               hold(_mm_set1_pd(double(engine.st.holdCounter))), holdLength(_mm_set1_pd(double(engine.st.holdLength))),
               two(_mm_set1_pd(2.0)), one(_mm_set1_pd(1.0)) {}
 
         __attribute__((always_inline)) inline void Step(std::int32_t k) {
-            const __m128d input = _mm_load_pd(e.envelopeInputs + 2 * k);
+            const __m128d input = _mm_load_pd(e->envelopeInputs + 2 * k);
             const __m128d below = _mm_cmplt_pd(input, state);
             const __m128d falling = _mm_unpacklo_pd(below, below);
             const __m128d held = _mm_cmpge_pd(hold, two);
             // state (1 - c) + input c: one multiply-add from the state for each coefficient.
             const __m128d attack =
-                MulAdd2(state, _mm_load1_pd(e.attackKeeps + k), _mm_mul_pd(input, _mm_load1_pd(e.attacks + k)));
+                MulAdd2(state, _mm_load1_pd(e->attackKeeps + k), _mm_mul_pd(input, _mm_load1_pd(e->attacks + k)));
             const __m128d release =
-                MulAdd2(state, _mm_load1_pd(e.releaseKeeps + k), _mm_mul_pd(input, _mm_load1_pd(e.releases + k)));
-            const __m128d releaseHeld = MulAdd2(state, _mm_load1_pd(e.releaseHeldKeeps + k),
-                                                _mm_mul_pd(input, _mm_load1_pd(e.releasesHeld + k)));
+                MulAdd2(state, _mm_load1_pd(e->releaseKeeps + k), _mm_mul_pd(input, _mm_load1_pd(e->releases + k)));
+            const __m128d releaseHeld = MulAdd2(state, _mm_load1_pd(e->releaseHeldKeeps + k),
+                                                _mm_mul_pd(input, _mm_load1_pd(e->releasesHeld + k)));
             state = Select2(falling, Select2(held, releaseHeld, release), attack);
             hold = Select2(falling, _mm_and_pd(held, _mm_sub_pd(hold, one)), holdLength);
-            _mm_store_pd(e.envelopeStates + 2 * k, state);
+            _mm_store_pd(e->envelopeStates + 2 * k, state);
         }
         __attribute__((always_inline)) inline void Group(std::int32_t g) {
             const std::int32_t from = g * kGroup;
@@ -1099,12 +1102,12 @@ struct Engine {
             }
         }
         void Finish() {
-            e.st.smoothedLevel = _mm_cvtsd_f64(state);
-            e.st.previousGain = _mm_cvtsd_f64(_mm_unpackhi_pd(state, state));
-            e.st.holdCounter = std::int32_t(_mm_cvtsd_f64(hold));
+            e->st.smoothedLevel = _mm_cvtsd_f64(state);
+            e->st.previousGain = _mm_cvtsd_f64(_mm_unpackhi_pd(state, state));
+            e->st.holdCounter = std::int32_t(_mm_cvtsd_f64(hold));
             for (std::int32_t k = 2 * count; k < 2 * RoundUp(count, kWF); ++k)
-                e.envelopeStates[k] = 0.0;
-            e.EnvelopeMeters(count);
+                e->envelopeStates[k] = 0.0;
+            e->EnvelopeMeters(count);
         }
     };
 
