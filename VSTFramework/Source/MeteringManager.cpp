@@ -58,8 +58,12 @@ void MeteringManager::RemoveTap(MeterTap* tap) {
 }
 
 void MeteringManager::Post(float level) {
-    const std::uint32_t now = GetTicks();
     mLastLevel.store(level, std::memory_order_relaxed);
+    // Nobody listening (no editor open): no clock and no shared counter on the audio thread. A
+    // tap added meanwhile misses this post as if it had come before it.
+    if (!mHead.load())
+        return;
+    const std::uint32_t now = GetTicks();
     mPostsRunning.fetch_add(1);
     for (MeterTap* tap = mHead.load(); tap; tap = tap->mNext.load())
         tap->Offer(level, now);
