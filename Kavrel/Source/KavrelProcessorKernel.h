@@ -242,7 +242,8 @@ inline void ZeroFloats(float* to, std::int32_t count) {
 inline VF LinearToDecibels(VF x) {
     const VF one = SetF(1.0f);
     const VF inverted = GtF(x, one);
-    const VF v0 = SelectF(inverted, DivF(one, x), x);
+    // Levels above full scale are rare: the division only when there is one.
+    const VF v0 = MaskOfF(inverted) != 0 ? SelectF(inverted, DivF(one, x), x) : x;
     const VF sign = SelectF(inverted, SetF(-1.0f), one);
     // The thresholds are nested, so the power of ten builds up from its whole-number steps
     // (exactly) and the offset from -20 dB ones, by masks and sums.
@@ -589,6 +590,19 @@ struct Engine {
         const double outDistance = processedKey ? 1.0 - outTarget : st.outputGain - outTarget;
         const VD inT = SetD(inTarget), inD = SetD(inDistance), outT = SetD(outTarget), outD = SetD(outDistance);
         const VD keyGain = SetD(b.keyGain);
+        if (inDistance == 0.0 && outDistance == 0.0) {
+            // Settled: the targets themselves.
+            const VD keyFactor = b.keyIsSideChain ? keyGain : MulD(keyGain, inT);
+            const VF in = SetF(float(inTarget)), out = SetF(processedKey ? 1.0f : float(outTarget));
+            for (std::int32_t k = 0; k < padded; k += kWD)
+                StoreD(keyFactors + k, keyFactor);
+            for (std::int32_t k = 0; k < padded; k += kWF) {
+                StoreF(inGains + k, in);
+                StoreF(outGains + k, out);
+            }
+            st.outputGain = processedKey ? 1.0 : st.outputGain;
+            return;
+        }
         for (std::int32_t k = 0; k < padded; k += kWD) {
             // The key takes the input gain before this sample's step, the audio the one after it.
             const VD before = AddD(inT, MulD(inD, LoadD(powers + k)));
@@ -1227,9 +1241,11 @@ struct Engine {
         ZeroFloats(delayedLevels + count, padded - count);
 
         VF maxOut = SetF(maxOutput);
-        VF inMax[Channels], yMax = SetF(0.0f);
-        for (std::int32_t c = 0; c < Channels; ++c)
+        VF inMax[Channels], yMax[Channels];
+        for (std::int32_t c = 0; c < Channels; ++c) {
             inMax[c] = SetF(inPeak[c]);
+            yMax[c] = SetF(outPeak[c]);
+        }
         for (std::int32_t k = 0; k < padded; k += kWF) {
             const VF gain = LoadF(gains + k);
             maxOut = MaxVF(maxOut, MulF(gain, LoadF(delayedLevels + k)));
@@ -1238,7 +1254,7 @@ struct Engine {
                 const VF d = LoadF(delayed[c] + k);
                 inMax[c] = MaxVF(inMax[c], AbsF(d));
                 const VF y = MulF(d, total);
-                yMax = MaxVF(yMax, AbsF(y));
+                yMax[c] = MaxVF(yMax[c], AbsF(y));
                 StoreF(ys[c] + k, y);
             }
         }
@@ -1248,23 +1264,28 @@ struct Engine {
 
         // An idle limiter (its envelopes at rest, nothing above the knee) passes the chunk as it is.
         bool resting = true;
-        for (std::int32_t c = 0; c < Channels; ++c)
+        float loudest = 0.0f;
+        for (std::int32_t c = 0; c < Channels; ++c) {
             resting = resting && !(st.envelope[c] > kLimiterEnvelopeFloor);
-        if (b.limiter && !(resting && !(MaxOfLanes(yMax) > kLimiterKnee)))
+            loudest = MaxF(loudest, MaxOfLanes(yMax[c]));
+        }
+        const bool limiting = b.limiter && !(resting && !(loudest > kLimiterKnee));
+        if (limiting)
             Limiter(count, padded);
 
         for (std::int32_t c = 0; c < Channels; ++c) {
-            VF outMax = SetF(outPeak[c]);
-            for (std::int32_t k = 0; k < padded; k += kWF) {
-                const VF y = LoadF(ys[c] + k);
-                outMax = MaxVF(outMax, AbsF(y));
-                if (b.bypass)
-                    StoreF(outs[c] + k, LoadF(delayed[c] + k));
-                else if (writeProcessed)
-                    StoreF(outs[c] + k, y);
+            if (limiting) {
+                VF outMax = SetF(outPeak[c]);
+                for (std::int32_t k = 0; k < padded; k += kWF)
+                    outMax = MaxVF(outMax, AbsF(LoadF(ys[c] + k)));
+                outPeak[c] = MaxOfLanes(outMax);
+            } else {
+                outPeak[c] = MaxOfLanes(yMax[c]);
             }
-            outPeak[c] = MaxOfLanes(outMax);
-            CopyFloats(b.out[c] + start, outs[c], count);
+            // Bypassed: the delayed input; auditioning the key as it comes or leaves the filters:
+            // the key written earlier; otherwise the processed audio.
+            const float* source = b.bypass ? delayed[c] : (writeProcessed ? ys[c] : outs[c]);
+            CopyFloats(b.out[c] + start, source, count);
         }
     }
 
