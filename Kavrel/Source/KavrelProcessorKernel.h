@@ -12,7 +12,6 @@
 //   5. the gains as factors (many at a time);
 //   6. delay lines, gains applied, the limiter's envelope (recursion) and curve, the outputs.
 #include <cstdint>
-#include <type_traits>
 
 #include "Kavrel/Source/KavrelEngine.h"
 
@@ -622,12 +621,20 @@ struct Engine {
         return AbsD(distance) <= 1e-12 * AbsD(target) + 1e-30 ? target : target + distance;
     }
 
-    // Pass 2, in groups of four samples: filter j works group i - j while the first filter works
-    // group i, and the detector follows the last filter by a group, so the recursions are
-    // independent within a turn and their latencies overlap. The feed-forward sums and the
-    // detector's products go a vector at a time; the recursions stay sample by sample.
+    // Pass 2, in groups of four samples: in turn i filter j works group i - 2j and the detector
+    // follows the last filter by one group, so the recursions are independent within a turn and
+    // their latencies overlap; a stage reads what the one before it wrote two turns earlier, long
+    // enough ago to come straight from the cache. The feed-forward sums and the detector's products
+    // go a vector at a time; in the steady turns of the AVX2 build the three filters' recursions
+    // are the lanes of one vector.
     static constexpr std::int32_t kGroup = 4;
+    static constexpr std::int32_t kLag = 2;
     static_assert(kGroup % kWD == 0);
+    // The group stage s (filters 0..2, then the detector) works in turn i: i - Offset(s).
+    static constexpr std::int32_t Offset(std::int32_t stage) {
+        return stage < Filters ? kLag * stage : (Filters == 0 ? 0 : kLag * (Filters - 1) + 1);
+    }
+    static constexpr std::int32_t kDepth = Offset(Filters);
 
     // A filter's feed-forward sum at k from its input line `in` (which has its two samples
     // before the chunk in front).
@@ -649,181 +656,35 @@ struct Engine {
         }
     }
 
-#if defined(__AVX2__)
-    // Each stage's last two groups of outputs, handed to the next stage in registers: a vector
-    // load of values that the previous turn stored one by one would wait for them to settle.
-    struct Carried {
-        VD prev0, now0, prev1, now1, now2;
-    };
-    // Filter j >= 1's feed-forward sums over a group from the previous filter's last two groups.
-    __attribute__((always_inline)) inline VD GroupSums(const KeyFilter& f, VD prev, VD now, std::int32_t g) const {
-        const VD x2 = _mm256_permute2f128_pd(prev, now, 0x21);
-        const VD x1 = _mm256_shuffle_pd(x2, now, 0x5);
-        VD t = MulAddD(SetD(f.b0), now, LoadFD(noises10 + g * kGroup));
-        t = MulAddD(SetD(f.b1), x1, t);
-        return MulAddD(SetD(f.b2), x2, t);
-    }
-
-    // 4 x 4 transpose: rows a, b, c, d become columns.
-    static __attribute__((always_inline)) inline void Transpose(VD& a, VD& b, VD& c, VD& d) {
-        const VD t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
-        const VD t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
-        a = _mm256_permute2f128_pd(t0, t2, 0x20);
-        b = _mm256_permute2f128_pd(t1, t3, 0x20);
-        c = _mm256_permute2f128_pd(t0, t2, 0x31);
-        d = _mm256_permute2f128_pd(t1, t3, 0x31);
-    }
-
-    // A turn with every stage at work and the filters' recursions as the lanes of one vector
-    // (lane j: filter j's outputs y[n-1] in last, y[n-2] in before).
+    // The detector over group g of the filtered key: its products a vector at a time, the mean
+    // square sample by sample.
     template <bool StoreKeys>
-    __attribute__((always_inline)) inline void LanesTurn(std::int32_t i, Carried& carry, VD& last, VD& before,
-                                                         VD na1, VD na2, const KeyFilter& f1, const KeyFilter& f2,
-                                                         double& meanSquare, double keep, double gain, double* out0,
-                                                         double* out1, double* out2) {
+    __attribute__((always_inline)) inline void DetectGroup(const double* filtered, double& meanSquare, double keep,
+                                                           double gain, std::int32_t g) {
         alignas(32) double squares[kGroup];
         double means[kGroup];
-        VD s0 = LoadD(feedForward + i * kGroup);
-        VD s1 = Filters >= 2 ? GroupSums(f1, carry.prev0, carry.now0, i - 1) : SetD(0.0);
-        VD s2 = Filters >= 3 ? GroupSums(f2, carry.prev1, carry.now1, i - 2) : SetD(0.0);
-        const VD* filtered = Filters == 1 ? &carry.now0 : (Filters == 2 ? &carry.now1 : &carry.now2);
-        GroupSquares<StoreKeys>(nullptr, gain, i - Filters, squares, filtered);
-        VD s3 = SetD(0.0);
-        Transpose(s0, s1, s2, s3);
-        const VD y0 = MulAddD(na1, last, MulAddD(na2, before, s0));
-        const VD y1 = MulAddD(na1, y0, MulAddD(na2, last, s1));
-        const VD y2 = MulAddD(na1, y1, MulAddD(na2, y0, s2));
-        VD y3 = MulAddD(na1, y2, MulAddD(na2, y1, s3));
-        before = y2;
-        last = y3;
-#pragma GCC unroll 4
-        for (std::int32_t j = 0; j < kGroup; ++j) {
-            meanSquare = MulAdd(meanSquare, keep, squares[j]);
-            means[j] = meanSquare;
-        }
-        StoreDF(meanSquares + (i - Filters) * kGroup,
-                MaxDV(_mm256_set_pd(means[3], means[2], means[1], means[0]), SetD(kMeanSquareFloor)));
-        VD g0 = y0, g1 = y1, g2 = y2;
-        Transpose(g0, g1, g2, y3);
-        StoreD(out0 + i * kGroup, g0);
-        carry.prev0 = carry.now0;
-        carry.now0 = g0;
-        if constexpr (Filters >= 2) {
-            StoreD(out1 + (i - 1) * kGroup, g1);
-            carry.prev1 = carry.now1;
-            carry.now1 = g1;
-        }
-        if constexpr (Filters >= 3) {
-            StoreD(out2 + (i - 2) * kGroup, g2);
-            carry.now2 = g2;
-        }
-    }
-#endif
-
-    // The detector's products over group g of the filtered key.
-    template <bool StoreKeys>
-    __attribute__((always_inline)) inline void GroupSquares(const double* filtered, double gain, std::int32_t g,
-                                                            double* squares, const VD* carried = nullptr) {
 #pragma GCC unroll 4
         for (std::int32_t j = 0; j < kGroup; j += kWD) {
             const std::int32_t k = g * kGroup + j;
-            const VD key = MulD(carried ? carried[j / kWD] : LoadD(filtered + k), LoadD(keyFactors + k));
+            const VD key = MulD(LoadD(filtered + k), LoadD(keyFactors + k));
             StoreD(squares + j, MulD(MulD(key, key), SetD(gain)));
             StoreDF(magnitudes + k, AbsD(key));
             if constexpr (StoreKeys)
                 StoreDF(processedKeys + k, key);
         }
-    }
-
-    // One turn i: filter 0 on group i, filter j on group i - j, the detector on group i - Filters;
-    // Stages has bit s set for each stage at work. The recursions go sample by sample, side by
-    // side, so that their chains overlap.
-    template <unsigned Stages, bool StoreKeys, typename Carry>
-    __attribute__((always_inline)) inline void Turn(std::int32_t i, KeyFilter& f0, KeyFilter& f1, KeyFilter& f2,
-                                                    double& meanSquare, double keep, double gain, double* out0,
-                                                    double* out1, double* out2, const double* filtered, Carry* carry) {
-        constexpr bool s0 = Filters >= 1 && (Stages & 1u), s1 = Filters >= 2 && (Stages & 2u);
-        constexpr bool s2 = Filters >= 3 && (Stages & 4u), detect = (Stages & 8u) != 0;
-        constexpr bool inRegisters = !std::is_same_v<Carry, void>;
-        (void)carry;
-        alignas(32) double sums1[kGroup], sums2[kGroup], squares[kGroup];
-        double means[kGroup], y0[kGroup], y1[kGroup], y2[kGroup];
-        if constexpr (inRegisters) {
-#if defined(__AVX2__)
-            if constexpr (s1)
-                StoreD(sums1, GroupSums(f1, carry->prev0, carry->now0, i - 1));
-            if constexpr (s2)
-                StoreD(sums2, GroupSums(f2, carry->prev1, carry->now1, i - 2));
-            if constexpr (detect) {
-                const VD* last = Filters == 0 ? nullptr
-                                              : (Filters == 1 ? &carry->now0 : (Filters == 2 ? &carry->now1 : &carry->now2));
-                GroupSquares<StoreKeys>(filtered, gain, i - Filters, squares, last);
-            }
-#endif
-        } else {
-            if constexpr (s1)
-                GroupSums(f1, out0, i - 1, sums1);
-            if constexpr (s2)
-                GroupSums(f2, out1, i - 2, sums2);
-            if constexpr (detect)
-                GroupSquares<StoreKeys>(filtered, gain, i - Filters, squares);
-        }
 #pragma GCC unroll 4
         for (std::int32_t j = 0; j < kGroup; ++j) {
-            if constexpr (s0)
-                y0[j] = f0.Recur(feedForward[i * kGroup + j]);
-            if constexpr (s1)
-                y1[j] = f1.Recur(sums1[j]);
-            if constexpr (s2)
-                y2[j] = f2.Recur(sums2[j]);
-            if constexpr (detect) {
-                meanSquare = MulAdd(meanSquare, keep, squares[j]);
-                means[j] = meanSquare;
-            }
+            meanSquare = MulAdd(meanSquare, keep, squares[j]);
+            means[j] = meanSquare;
         }
+        // Gathered in registers: a vector load of values just stored one by one would wait.
+        float* const to = meanSquares + g * kGroup;
 #if defined(__AVX2__)
-        if constexpr (inRegisters) {
-            if constexpr (s0) {
-                const VD v = _mm256_set_pd(y0[3], y0[2], y0[1], y0[0]);
-                StoreD(out0 + i * kGroup, v);
-                carry->prev0 = carry->now0;
-                carry->now0 = v;
-            }
-            if constexpr (s1) {
-                const VD v = _mm256_set_pd(y1[3], y1[2], y1[1], y1[0]);
-                StoreD(out1 + (i - 1) * kGroup, v);
-                carry->prev1 = carry->now1;
-                carry->now1 = v;
-            }
-            if constexpr (s2) {
-                const VD v = _mm256_set_pd(y2[3], y2[2], y2[1], y2[0]);
-                StoreD(out2 + (i - 2) * kGroup, v);
-                carry->now2 = v;
-            }
-        } else
-#endif
-        {
-#pragma GCC unroll 4
-            for (std::int32_t j = 0; j < kGroup; ++j) {
-                if constexpr (s0)
-                    out0[i * kGroup + j] = y0[j];
-                if constexpr (s1)
-                    out1[(i - 1) * kGroup + j] = y1[j];
-                if constexpr (s2)
-                    out2[(i - 2) * kGroup + j] = y2[j];
-            }
-        }
-        if constexpr (detect) {
-            // Gathered in registers: a vector load of values just stored one by one would wait.
-            float* const to = meanSquares + (i - Filters) * kGroup;
-#if defined(__AVX2__)
-            const VD m = _mm256_set_pd(means[3], means[2], means[1], means[0]);
-            StoreDF(to, MaxDV(m, SetD(kMeanSquareFloor)));
+        StoreDF(to, MaxDV(_mm256_set_pd(means[3], means[2], means[1], means[0]), SetD(kMeanSquareFloor)));
 #else
-            StoreDF(to, MaxDV(_mm_set_pd(means[1], means[0]), SetD(kMeanSquareFloor)));
-            StoreDF(to + 2, MaxDV(_mm_set_pd(means[3], means[2]), SetD(kMeanSquareFloor)));
+        StoreDF(to, MaxDV(_mm_set_pd(means[1], means[0]), SetD(kMeanSquareFloor)));
+        StoreDF(to + 2, MaxDV(_mm_set_pd(means[3], means[2]), SetD(kMeanSquareFloor)));
 #endif
-        }
     }
 
     template <bool StoreKeys>
@@ -836,123 +697,154 @@ struct Engine {
         magnitudes[k] = float(AbsD(key));
     }
 
+    // Turn i with each stage that has a group to work on, stage by stage.
+    template <bool StoreKeys>
+    __attribute__((always_inline)) inline void Turn(std::int32_t i, std::int32_t groups, KeyFilter* f,
+                                                    double& meanSquare, double keep, double gain, double* const* out,
+                                                    const double* filtered) {
+        for (std::int32_t s = 0; s < Filters; ++s) {
+            const std::int32_t g = i - Offset(s);
+            if (g < 0 || g >= groups)
+                continue;
+            alignas(32) double sums[kGroup];
+            if (s == 0)
+                for (std::int32_t j = 0; j < kGroup; ++j)
+                    sums[j] = feedForward[g * kGroup + j];
+            else
+                GroupSums(f[s], out[s - 1], g, sums);
+#pragma GCC unroll 4
+            for (std::int32_t j = 0; j < kGroup; ++j)
+                out[s][g * kGroup + j] = f[s].Recur(sums[j]);
+        }
+        const std::int32_t g = i - Offset(Filters);
+        if (g >= 0 && g < groups)
+            DetectGroup<StoreKeys>(filtered, meanSquare, keep, gain, g);
+    }
+
+#if defined(__AVX2__)
+    // 4 x 4 transpose: rows a, b, c, d become columns.
+    static __attribute__((always_inline)) inline void Transpose(VD& a, VD& b, VD& c, VD& d) {
+        const VD t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+        const VD t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+        a = _mm256_permute2f128_pd(t0, t2, 0x20);
+        b = _mm256_permute2f128_pd(t1, t3, 0x20);
+        c = _mm256_permute2f128_pd(t0, t2, 0x31);
+        d = _mm256_permute2f128_pd(t1, t3, 0x31);
+    }
+
+    // A steady turn (every stage at work, two or three filters): the filters' recursions as the
+    // lanes of one vector (lane j: filter j's output before in `last`, the one before in `before`).
+    template <bool StoreKeys>
+    __attribute__((always_inline)) inline void LanesTurn(std::int32_t i, KeyFilter* f, VD& last, VD& before, VD na1,
+                                                         VD na2, double& meanSquare, double keep, double gain,
+                                                         double* const* out, const double* filtered) {
+        alignas(32) double sums1[kGroup], sums2[kGroup];
+        const std::int32_t g0 = i, g1 = i - Offset(1), g2 = i - Offset(2);
+        VD s0 = LoadD(feedForward + g0 * kGroup);
+        GroupSums(f[1], out[0], g1, sums1);
+        VD s1 = LoadD(sums1);
+        VD s2 = SetD(0.0);
+        if constexpr (Filters >= 3) {
+            GroupSums(f[2], out[1], g2, sums2);
+            s2 = LoadD(sums2);
+        }
+        VD s3 = SetD(0.0);
+        Transpose(s0, s1, s2, s3);
+        VD y0 = MulAddD(na1, last, MulAddD(na2, before, s0));
+        VD y1 = MulAddD(na1, y0, MulAddD(na2, last, s1));
+        VD y2 = MulAddD(na1, y1, MulAddD(na2, y0, s2));
+        VD y3 = MulAddD(na1, y2, MulAddD(na2, y1, s3));
+        before = y2;
+        last = y3;
+        Transpose(y0, y1, y2, y3);
+        StoreD(out[0] + g0 * kGroup, y0);
+        StoreD(out[1] + g1 * kGroup, y1);
+        if constexpr (Filters >= 3)
+            StoreD(out[2] + g2 * kGroup, y2);
+        DetectGroup<StoreKeys>(filtered, meanSquare, keep, gain, i - Offset(Filters));
+    }
+#endif
+
     template <bool StoreKeys, typename Job>
     void KeyLoop(std::int32_t count, Job& outerJob) {
         // The job's state in registers, not behind the reference.
         Job job = outerJob;
         double meanSquare = st.meanSquare;
         const double gain = st.rmsCoefficient, keep = 1.0 - st.rmsCoefficient;
-        KeyFilter f0 = filter[0], f1 = filter[1], f2 = filter[2];
+        KeyFilter f[3] = {filter[0], filter[1], filter[2]};
         // Each filter's output line, its two samples before the chunk in front.
-        double* const out0 = stageBuffer[0] + 4;
-        double* const out1 = stageBuffer[1] + 4;
-        double* const out2 = stageBuffer[2] + 4;
-        out0[-1] = f1.x1;
-        out0[-2] = f1.x2;
-        out1[-1] = f2.x1;
-        out1[-2] = f2.x2;
-        const double* const filtered = Filters == 0 ? keys : (Filters == 1 ? out0 : (Filters == 2 ? out1 : out2));
+        double* const out[3] = {stageBuffer[0] + 4, stageBuffer[1] + 4, stageBuffer[2] + 4};
+        out[0][-1] = f[1].x1;
+        out[0][-2] = f[1].x2;
+        out[1][-1] = f[2].x1;
+        out[1][-2] = f[2].x2;
+        const double* const filtered = Filters == 0 ? keys : out[Filters - 1];
 
-        const std::int32_t groups = count / kGroup;
-#if defined(__AVX2__)
-        Carried carried;
-        // Before a stage's first group, its "last group" holds the two samples before the chunk.
-        carried.now0 = _mm256_set_pd(f1.x1, f1.x2, 0.0, 0.0);
-        carried.now1 = _mm256_set_pd(f2.x1, f2.x2, 0.0, 0.0);
-        carried.prev0 = carried.prev1 = carried.now2 = SetD(0.0);
-        using Carry = Carried;
-        Carried* const carry = &carried;
-#else
-        using Carry = void;
-        void* const carry = nullptr;
-#endif
         // Each turn takes a group of the job along.
-        const auto turn = [&](auto stages, std::int32_t i) {
-            Turn<decltype(stages)::value, StoreKeys, Carry>(i, f0, f1, f2, meanSquare, keep, gain, out0, out1, out2,
-                                                             filtered, carry);
-            job.Group(i);
-        };
-        const auto plainTurn = [&](auto stages, std::int32_t i) {
-            Turn<decltype(stages)::value, StoreKeys, void>(i, f0, f1, f2, meanSquare, keep, gain, out0, out1, out2,
-                                                            filtered, nullptr);
-        };
-        using Full = std::integral_constant<unsigned, 15u>;
-        if (groups > Filters) {
-            // Filling: stage s starts at turn s. Draining: stage s ends at turn groups - 1 + s.
-            if constexpr (Filters >= 1)
-                turn(std::integral_constant<unsigned, 1u>{}, 0);
-            if constexpr (Filters >= 2)
-                turn(std::integral_constant<unsigned, 3u>{}, 1);
-            if constexpr (Filters >= 3)
-                turn(std::integral_constant<unsigned, 7u>{}, 2);
+        const std::int32_t groups = count / kGroup;
+        std::int32_t turns = 0;
+        if (groups > kDepth) {
+            for (std::int32_t i = 0; i < kDepth; ++i, ++turns) {
+                Turn<StoreKeys>(i, groups, f, meanSquare, keep, gain, out, filtered);
+                job.Group(i);
+            }
 #if defined(__AVX2__)
             if constexpr (Filters >= 2) {
-                VD last = _mm256_set_pd(0.0, f2.y1, f1.y1, f0.y1), before = _mm256_set_pd(0.0, f2.y2, f1.y2, f0.y2);
-                const VD na1 = _mm256_set_pd(0.0, f2.na1, f1.na1, f0.na1), na2 = _mm256_set_pd(0.0, f2.na2, f1.na2, f0.na2);
-                for (std::int32_t i = Filters; i < groups; ++i) {
-                    LanesTurn<StoreKeys>(i, carried, last, before, na1, na2, f1, f2, meanSquare, keep, gain, out0,
-                                         out1, out2);
+                VD last = _mm256_set_pd(0.0, f[2].y1, f[1].y1, f[0].y1);
+                VD before = _mm256_set_pd(0.0, f[2].y2, f[1].y2, f[0].y2);
+                const VD na1 = _mm256_set_pd(0.0, f[2].na1, f[1].na1, f[0].na1);
+                const VD na2 = _mm256_set_pd(0.0, f[2].na2, f[1].na2, f[0].na2);
+                for (std::int32_t i = kDepth; i < groups; ++i, ++turns) {
+                    LanesTurn<StoreKeys>(i, f, last, before, na1, na2, meanSquare, keep, gain, out, filtered);
                     job.Group(i);
                 }
                 alignas(32) double lasts[4], befores[4];
                 StoreD(lasts, last);
                 StoreD(befores, before);
-                f0.y1 = lasts[0], f1.y1 = lasts[1], f2.y1 = lasts[2];
-                f0.y2 = befores[0], f1.y2 = befores[1], f2.y2 = befores[2];
+                for (std::int32_t s = 0; s < 3; ++s) {
+                    f[s].y1 = lasts[s];
+                    f[s].y2 = befores[s];
+                }
             } else
 #endif
             {
-                for (std::int32_t i = Filters; i < groups; ++i)
-                    turn(Full{}, i);
+                for (std::int32_t i = kDepth; i < groups; ++i, ++turns) {
+                    Turn<StoreKeys>(i, groups, f, meanSquare, keep, gain, out, filtered);
+                    job.Group(i);
+                }
             }
-            if constexpr (Filters >= 1)
-                turn(std::integral_constant<unsigned, 14u>{}, groups);
-            if constexpr (Filters >= 2)
-                turn(std::integral_constant<unsigned, 12u>{}, groups + 1);
-            if constexpr (Filters >= 3)
-                turn(std::integral_constant<unsigned, 8u>{}, groups + 2);
+            for (std::int32_t i = groups; i < groups + kDepth; ++i, ++turns) {
+                Turn<StoreKeys>(i, groups, f, meanSquare, keep, gain, out, filtered);
+                job.Group(i);
+            }
         } else {
-            // Too few groups to fill the pipe: stage after stage.
-            for (std::int32_t i = 0; i < groups; ++i)
-                plainTurn(std::integral_constant<unsigned, 1u>{}, i);
-            for (std::int32_t i = 0; i < groups; ++i)
-                plainTurn(std::integral_constant<unsigned, 2u>{}, i + 1);
-            for (std::int32_t i = 0; i < groups; ++i)
-                plainTurn(std::integral_constant<unsigned, 4u>{}, i + 2);
-            for (std::int32_t i = 0; i < groups; ++i)
-                plainTurn(std::integral_constant<unsigned, 8u>{}, i + Filters);
+            // Too few groups to fill the pipe: every turn, with the stages that have work.
+            for (std::int32_t i = 0; i < groups + kDepth; ++i)
+                Turn<StoreKeys>(i, groups, f, meanSquare, keep, gain, out, filtered);
         }
-        const std::int32_t turns = groups > Filters ? groups + Filters : 0;
         for (std::int32_t g = turns; g < kChunk / kGroup; ++g)
             job.Group(g);
         // The rest of the chunk, stage after stage.
         const std::int32_t rest = groups * kGroup;
         if constexpr (Filters >= 1)
             for (std::int32_t k = rest; k < count; ++k)
-                out0[k] = f0.Recur(feedForward[k]);
-        if constexpr (Filters >= 2)
+                out[0][k] = f[0].Recur(feedForward[k]);
+        for (std::int32_t s = 1; s < Filters; ++s)
             for (std::int32_t k = rest; k < count; ++k)
-                out1[k] = f1.Recur(FeedForwardAt(f1, out0, noises10, k));
-        if constexpr (Filters >= 3)
-            for (std::int32_t k = rest; k < count; ++k)
-                out2[k] = f2.Recur(FeedForwardAt(f2, out1, noises10, k));
+                out[s][k] = f[s].Recur(FeedForwardAt(f[s], out[s - 1], noises10, k));
         for (std::int32_t k = rest; k < count; ++k)
             DetectAt<StoreKeys>(filtered, meanSquare, keep, gain, k);
 
         // The filters' inputs went straight into their feed-forward sums.
-        f0.x1 = keys[count - 1];
-        f0.x2 = keys[count - 2];
-        if constexpr (Filters >= 2) {
-            f1.x1 = out0[count - 1];
-            f1.x2 = out0[count - 2];
+        f[0].x1 = keys[count - 1];
+        f[0].x2 = keys[count - 2];
+        for (std::int32_t s = 1; s < Filters; ++s) {
+            f[s].x1 = out[s - 1][count - 1];
+            f[s].x2 = out[s - 1][count - 2];
         }
-        if constexpr (Filters >= 3) {
-            f2.x1 = out1[count - 1];
-            f2.x2 = out1[count - 2];
-        }
-        filter[0] = f0;
-        filter[1] = f1;
-        filter[2] = f2;
+        filter[0] = f[0];
+        filter[1] = f[1];
+        filter[2] = f[2];
         st.meanSquare = meanSquare;
         outerJob = job;
         const std::int32_t padding = RoundUp(count, kWF) - count;
