@@ -911,7 +911,10 @@ struct Engine {
         const VF inTable = LoadF(b.tableIn), outTable = LoadF(b.tableOut), slopeTable = LoadF(b.slopes);
         const VF attackTable = LoadF(b.attack), releaseTable = LoadF(b.release);
         const VI first = SetI(std::uint32_t(b.firstActive)), zero = SetI(0u);
-        const VF firstIn = SetF(b.firstIn), gainBelow = SetF(b.gainBelow);
+        const VF firstIn = SetF(b.firstIn), gainBelow = SetF(b.gainBelow), cap = SetF(st.holdCap);
+        const VF attackBound = SetF(b.attackBound), releaseBound = SetF(b.releaseBound);
+        const VI lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const VI bounded = SetI(std::uint32_t(MinI(count, b.boundLast - start + 1)));
         for (std::int32_t k = 0; k < padded; k += kWF) {
             const VF level = LoadF(levels + k);
             VI below = zero;
@@ -925,9 +928,21 @@ struct Engine {
                                        _mm256_permutevar8x32_ps(outTable, at)),
                                   level);
             const VF onCurve = _mm256_andnot_ps(AsF(none), GtF(level, firstIn));
-            StoreF(targets + k, AddF(SelectF(onCurve, curve, gainBelow), LoadF(noises + k)));
-            StoreF(attackF + k, _mm256_permutevar8x32_ps(attackTable, entry));
-            StoreF(releaseF + k, _mm256_permutevar8x32_ps(releaseTable, entry));
+            const VF target = AddF(SelectF(onCurve, curve, gainBelow), LoadF(noises + k));
+            StoreF(targets + k, target);
+            // Just after a curve change, the samples before `bounded` are held to the bounds.
+            const VF bound = AsF(_mm256_cmpgt_epi32(bounded, AddI(lanes, SetI(std::uint32_t(k)))));
+            VF attack = _mm256_permutevar8x32_ps(attackTable, entry);
+            VF release = _mm256_permutevar8x32_ps(releaseTable, entry);
+            attack = SelectF(bound, MinVF(attack, attackBound), attack);
+            release = SelectF(bound, MinVF(release, releaseBound), release);
+            StoreCoefficients(attacks + k, attackKeeps + k, attack);
+            StoreCoefficients(releases + k, releaseKeeps + k, release);
+            StoreCoefficients(releasesHeld + k, releaseHeldKeeps + k, MinVF(release, cap));
+            StorePairs(envelopeInputs + 2 * k, _mm256_cvtps_pd(_mm256_castps256_ps128(level)),
+                       _mm256_cvtps_pd(_mm256_castps256_ps128(target)));
+            StorePairs(envelopeInputs + 2 * k + 2 * kWD, _mm256_cvtps_pd(_mm256_extractf128_ps(level, 1)),
+                       _mm256_cvtps_pd(_mm256_extractf128_ps(target, 1)));
         }
 #else
         for (std::int32_t k = 0; k < padded; ++k) {
@@ -943,7 +958,6 @@ struct Engine {
             attackF[k] = b.attack[entry];
             releaseF[k] = b.release[entry];
         }
-#endif
         // Just after a curve change, the bounds.
         const std::int32_t bounded = MinI(count, b.boundLast - start + 1);
         for (std::int32_t k = 0; k < bounded; ++k) {
@@ -963,7 +977,21 @@ struct Engine {
             StoreD(releaseHeldKeeps + k, SubD(one, held));
             StorePairs(envelopeInputs + 2 * k, LoadFD(levels + k), LoadFD(targets + k));
         }
+#endif
     }
+
+#if defined(__AVX2__)
+    // Eight coefficients in double, and their complements.
+    static __attribute__((always_inline)) inline void StoreCoefficients(double* to, double* keeps, VF c) {
+        const VD low = _mm256_cvtps_pd(_mm256_castps256_ps128(c));
+        const VD high = _mm256_cvtps_pd(_mm256_extractf128_ps(c, 1));
+        const VD one = SetD(1.0);
+        StoreD(to, low);
+        StoreD(to + kWD, high);
+        StoreD(keeps, SubD(one, low));
+        StoreD(keeps + kWD, SubD(one, high));
+    }
+#endif
 
     // Pass 4b: one envelope for level and gain (side by side in one register); the release is
     // held off for a while after a rise. Without branches, as the level crosses its smoothed
