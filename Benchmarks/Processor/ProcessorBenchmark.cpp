@@ -1,12 +1,15 @@
 // Cost of KavrelProcessor::Process per frame at 48 kHz in blocks of 512, mono and stereo: the
 // plain default, a representative setting (RMS, three key filters, 5 ms look-ahead, limiter),
-// and that setting on silence and on a -400 dBFS tail; then the tests' plain twin of the kernel.
-// "x_realtime" is how many times faster than real time one core runs it.
+// and that setting on silence and on a -400 dBFS tail, on the fastest kernel this processor has;
+// the default and representative settings once more on the kernel for any processor ("baseline");
+// then the tests' plain twin of the kernel. "x_realtime" is how many times faster than real time
+// one core runs it. On a shared machine take the best of --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "Kavrel/Source/KavrelEditorCommon.h"
@@ -83,7 +86,10 @@ void Counters(benchmark::State& state) {
 void BM_Process(benchmark::State& state) {
     const int channels = int(state.range(0));
     const auto setting = Setting(state.range(1));
+    const bool baseline = state.range(2) != 0;
     Instance instance(channels);
+    if (baseline)
+        instance.processor->UseKernel(KavrelBaselineKernel());
     if (setting != kDefault)
         instance.Representative();
     std::vector<std::vector<float>> in, out;
@@ -104,11 +110,12 @@ void BM_Process(benchmark::State& state) {
     }
     Counters(state);
     static const char* const names[] = {"default", "representative", "silence", "tail -400 dBFS"};
-    state.SetLabel(names[setting]);
+    state.SetLabel(std::string(names[setting]) + ", " + instance.processor->GetKernel().name);
 }
 BENCHMARK(BM_Process)
-    ->ArgNames({"channels", "setting"})
-    ->ArgsProduct({{1, 2}, {kDefault, kRepresentative, kSilence, kTail}});
+    ->ArgNames({"channels", "setting", "baseline"})
+    ->ArgsProduct({{1, 2}, {kDefault, kRepresentative, kSilence, kTail}, {0}})
+    ->ArgsProduct({{1, 2}, {kDefault, kRepresentative}, {1}});
 
 // The tests' plain twin on the representative setting, stereo.
 void BM_PlainTwin(benchmark::State& state) {
