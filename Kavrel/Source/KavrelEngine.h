@@ -70,7 +70,6 @@ struct KavrelBlock {
     double inputGain = 1.0;  // linear targets
     double outputGain = 1.0;
     double keyGain = 1.0;
-    double gainSmoothing = 0.0;
     bool rms = false;
     std::int32_t audition = 0;
     bool bypass = false;

@@ -5,12 +5,14 @@
 //
 // A block runs in chunks; each chunk in passes over small local arrays:
 //   1. noise, clean inputs, the key, the gliding input and output gains (many at a time);
-//   2. the key filters and the mean square (one recursion step per sample, the three filters
-//      skewed one sample apart so that their latencies overlap);
+//   2. the key filters and the mean square (recursions, in groups of four samples with each
+//      filter two groups behind the one before, so that their latencies overlap);
 //   3. the detected levels in dB (many at a time);
 //   4. zone, target gain and coefficients (many at a time), then the envelope (recursion);
 //   5. the gains as factors (many at a time);
 //   6. delay lines, gains applied, the limiter's envelope (recursion) and curve, the outputs.
+// The chunks overlap: the envelope of one chunk runs in the same loop as the key path of the
+// next, two independent recursions side by side.
 #include <cstdint>
 
 #include "Kavrel/Source/KavrelEngine.h"
