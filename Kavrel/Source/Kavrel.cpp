@@ -1,5 +1,7 @@
 #include "Kavrel/Source/Kavrel.h"
 
+#include <map>
+
 #include "DizeZizaVod/Serialization/Archive.h"
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelFrame.h"
@@ -108,6 +110,27 @@ void Kavrel::BeginParameterBatch() {
     mQueuedCurveValues.clear();
     if (KavrelWorkspace* workspace = GetCurrentWorkspace())
         workspace->GetAutoOutGainController()->SetValueSilently(0);
+}
+
+void Kavrel::FinishParameterBatch() {
+    if (!mBatch)
+        return;
+    mBatch = false;
+    std::map<std::uint32_t, float> arrived;
+    arrived.swap(mQueuedCurveValues);
+    // Each through the path of a single host change (and remembered for the editor's next pass
+    // as such a change is), in the curve's own order but for the output gain: it comes after the
+    // automatic-gain switch, which puts back the gain it kept, as in a whole curve.
+    auto apply = [&](std::uint32_t id) {
+        if (const auto value = arrived.find(id); value != arrived.end())
+            if (const ParameterRecord* record = GetPluginMetaClass()->GetParameterById(id))
+                PluginCore::SetParameterValue(record, value->second);
+    };
+    for (std::uint32_t id : KavrelWorkspace::CurveParameterIds)
+        if (id != 'outG')
+            apply(id);
+    apply('outG');
+    EndParameterBatch();
 }
 
 void Kavrel::EndParameterBatch() {

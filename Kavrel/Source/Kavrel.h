@@ -33,6 +33,8 @@ public:
     void Open() override;
     void Close() override;
     void BeginParameterBatch() override;
+    // A batch that did not bring the whole curve takes the values it brought one by one.
+    void FinishParameterBatch() override;
     void Resume() override;
     void Suspend() override;
     Frame* CreateEditor(PluginUIRoot* root) override;

@@ -115,11 +115,8 @@ void KavrelFrame::LoadSettingsFile() {
     std::unique_ptr<char[]> buffer(window->OpenSettingsFile(kSettingsExtension, length));
     if (!buffer)
         return;
-    // Up to the first zero byte, never past what was read.
-    std::size_t end = 0;
-    while (end < length && buffer[end] != '\0')
-        ++end;
-    mCore->LoadSettingsXML(std::string(buffer.get(), end));
+    // Never past what was read; the core reads up to the first zero byte.
+    mCore->LoadSettingsXML(std::string(buffer.get(), length));
 }
 
 void KavrelFrame::SaveSettingsFile() {

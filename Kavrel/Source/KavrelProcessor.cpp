@@ -93,8 +93,10 @@ std::int32_t KavrelProcessor::DelayLengthForRate(float rate) {
 }
 
 std::int32_t KavrelProcessor::LookAheadDelayForRate(float rate, float seconds) {
-    const std::int32_t wanted = std::max(static_cast<std::int32_t>(double(rate) * double(seconds)), 0);
-    return std::min(wanted, DelayLengthForRate(rate) - 2);
+    // Limited in double first: a huge time would not fit the integer.
+    const double longest = double(DelayLengthForRate(rate) - 2);
+    const double wanted = double(rate) * double(seconds);
+    return static_cast<std::int32_t>(wanted > 0.0 ? std::min(wanted, longest) : 0.0);
 }
 
 float KavrelProcessor::GetAttackCoefficient(std::int32_t entry) const {

@@ -100,12 +100,8 @@ inline VD SetD(double v) { return _mm256_set1_pd(v); }
 inline VD AddD(VD a, VD b) { return _mm256_add_pd(a, b); }
 inline VD SubD(VD a, VD b) { return _mm256_sub_pd(a, b); }
 inline VD MulD(VD a, VD b) { return _mm256_mul_pd(a, b); }
-inline VD DivD(VD a, VD b) { return _mm256_div_pd(a, b); }
 inline VD AndD(VD a, VD b) { return _mm256_and_pd(a, b); }
 inline VD XorD(VD a, VD b) { return _mm256_xor_pd(a, b); }
-inline VD LtD(VD a, VD b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-inline VD GtD(VD a, VD b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-inline VD SelectD(VD mask, VD a, VD b) { return _mm256_blendv_pd(b, a, mask); }
 inline VD MulAddD(VD a, VD b, VD c) { return _mm256_fmadd_pd(a, b, c); }
 inline VD MaxDV(VD a, VD b) { return _mm256_max_pd(a, b); }
 inline VD MinD(VD a, VD b) { return _mm256_min_pd(a, b); }
@@ -123,7 +119,6 @@ inline VF SecondsOfPairs(const double* from) {
     const __m128 high = _mm256_cvtpd_ps(_mm256_permute4x64_pd(_mm256_unpackhi_pd(c, d), 0xD8));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
 }
-inline VD IsNaND(VD a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
 // kWD floats as doubles, and back.
 inline VD LoadFD(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
 inline void StoreDF(float* p, VD v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
@@ -176,12 +171,8 @@ inline VD SetD(double v) { return _mm_set1_pd(v); }
 inline VD AddD(VD a, VD b) { return _mm_add_pd(a, b); }
 inline VD SubD(VD a, VD b) { return _mm_sub_pd(a, b); }
 inline VD MulD(VD a, VD b) { return _mm_mul_pd(a, b); }
-inline VD DivD(VD a, VD b) { return _mm_div_pd(a, b); }
 inline VD AndD(VD a, VD b) { return _mm_and_pd(a, b); }
 inline VD XorD(VD a, VD b) { return _mm_xor_pd(a, b); }
-inline VD LtD(VD a, VD b) { return _mm_cmplt_pd(a, b); }
-inline VD GtD(VD a, VD b) { return _mm_cmpgt_pd(a, b); }
-inline VD SelectD(VD mask, VD a, VD b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
 inline VD MulAddD(VD a, VD b, VD c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
 inline VD MaxDV(VD a, VD b) { return _mm_max_pd(a, b); }
 inline VD MinD(VD a, VD b) { return _mm_min_pd(a, b); }
@@ -194,7 +185,6 @@ inline VF SecondsOfPairs(const double* from) {
     const __m128 high = _mm_cvtpd_ps(_mm_unpackhi_pd(_mm_loadu_pd(from + 4), _mm_loadu_pd(from + 6)));
     return _mm_movelh_ps(low, high);
 }
-inline VD IsNaND(VD a) { return _mm_cmpunord_pd(a, a); }
 inline VD LoadFD(const float* p) {
     return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))));
 }
@@ -383,9 +373,10 @@ inline VF CleanSamples(VF x) {
 
 // --- Key filters ----------------------------------------------------------------------------------
 
-// One key filter's direct-form recursion in locals. The output state carries ten times the noise.
-// The older terms are summed first, so that a new input is three multiply-adds from the output
-// and each feedback term one.
+// One key filter's direct-form recursion in locals: its feed-forward sums (ten times the noise
+// included, which keeps the output state off denormal numbers) are made a vector at a time, the
+// feedback sample by sample, each term one multiply-add. x1 and x2 hold the last two inputs
+// between chunks.
 struct KeyFilter {
     double b0 = 0, b1 = 0, b2 = 0, na1 = 0, na2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -407,16 +398,7 @@ struct KeyFilter {
         f.y1 = y1;
         f.y2 = y2;
     }
-    double Step(double x, double noise10) {
-        const double older = MulAdd(b2, x2, MulAdd(b1, x1, noise10));
-        const double y = MulAdd(na1, y1, MulAdd(na2, y2, MulAdd(b0, x, older)));
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-    // The recursion alone, on a feed-forward sum (noise included) made beforehand.
+    // The feedback on a feed-forward sum made beforehand.
     double Recur(double feedForward) {
         const double y = MulAdd(na1, y1, MulAdd(na2, y2, feedForward));
         y2 = y1;

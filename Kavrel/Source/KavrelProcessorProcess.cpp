@@ -66,7 +66,7 @@ void KavrelProcessor::Process(float** in, float** out, const float* sideChain, s
         block.firstIn = table.in[static_cast<std::size_t>(block.firstActive)];
         block.gainBelow = table.gainBelow;
         // The table of a five-boundary map: six entries each.
-        const std::size_t entries = std::min<std::size_t>(table.in.size(), 6);
+        const std::size_t entries = std::min(table.in.size(), std::size(block.tableIn));
         std::copy_n(table.in.data(), entries, block.tableIn);
         std::copy_n(table.out.data(), entries, block.tableOut);
         std::copy_n(table.slopes.data(), entries, block.slopes);

@@ -10,6 +10,8 @@
 
 #include "DizeZizaVod/Serialization/Archive.h"
 #include "DizeZizaVod/Serialization/ArchiveSequence.h"
+#include "Kavrel/Source/KavrelWorkspaceLimits.h"
+#include "VSTFramework/Source/Decibels.h"
 
 namespace {
 
@@ -25,31 +27,42 @@ void WriteFlags(Serialization::Archive& archive, const char* name, const std::ve
         sequence.WriteBool(flag->IsOn());
 }
 
-// A stored number that is not a finite float counts as missing: it would silence or break the audio.
-float Finite(double value, float defaultValue) {
-    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : defaultValue;
+// The values a stored number may take: those the workspace's own setters allow.
+struct Range {
+    float lo = -std::numeric_limits<float>::max();
+    float hi = std::numeric_limits<float>::max();
+};
+
+// A stored number that is not a finite float counts as missing, and one beyond the range is
+// taken to its end: either would silence or break the audio (a damaged text with an output gain
+// of 1e30 would reach the host at that level).
+float Finite(double value, float defaultValue, Range range) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return defaultValue;
+    return KavrelWorkspaceLimits::Clamp(static_cast<float>(value), range.lo, range.hi);
 }
 
-float ReadFloat(Serialization::Archive& archive, const char* name, float defaultValue) {
-    return Finite(archive.ReadFloat(name, defaultValue), defaultValue);
+float ReadFloat(Serialization::Archive& archive, const char* name, float defaultValue, Range range = {}) {
+    return Finite(archive.ReadFloat(name, defaultValue), defaultValue, range);
 }
 
 // The workspace's counts are fixed: entries past the stored size take the default, stored
 // elements past the workspace's count are ignored. Each entry is stored as soon as it is read.
-void ReadFloats(Serialization::Archive& archive, const char* name, std::vector<RelaxedAtomic<float>>& values, float defaultValue) {
+void ReadFloats(Serialization::Archive& archive, const char* name, std::vector<RelaxedAtomic<float>>& values,
+                float defaultValue, Range range) {
     Serialization::ArchiveSequence sequence(archive, name);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const auto index = static_cast<std::int32_t>(k);
-        values[k] = index < sequence.GetSize() ? Finite(sequence.ReadFloat(index, defaultValue), defaultValue)
+        values[k] = index < sequence.GetSize() ? Finite(sequence.ReadFloat(index, defaultValue), defaultValue, range)
                                                : defaultValue;
     }
 }
 
 // As ReadFloats, but failures are the caller's: the load goes on and the values read so far stay.
 void ReadFloatsGuarded(Serialization::Archive& archive, const char* name, std::vector<RelaxedAtomic<float>>& values,
-                       float defaultValue) {
+                       float defaultValue, Range range = {}) {
     try {
-        ReadFloats(archive, name, values, defaultValue);
+        ReadFloats(archive, name, values, defaultValue, range);
     } catch (...) {
     }
 }
@@ -130,17 +143,18 @@ void KavrelWorkspace::Load(Serialization::Archive& archive) {
     IOMapChangeGuard guard(*this);
     // Read for its type check only: the rest of the product is built for five boundaries.
     archive.ReadInt("mNumZones", 5);
-    ReadFloatsGuarded(archive, "mZoneAttack", mZoneAttack, 0.01f);
-    ReadFloatsGuarded(archive, "mZoneRelease", mZoneRelease, 0.05f);
-    ReadFloatsGuarded(archive, "mZoneInBoundaries", mZoneInBoundaries, 0.0f);
-    ReadFloatsGuarded(archive, "mZoneOutBoundaries", mZoneOutBoundaries, 0.0f);
+    ReadFloatsGuarded(archive, "mZoneAttack", mZoneAttack, 0.01f, {0.00002f, 0.5f});
+    ReadFloatsGuarded(archive, "mZoneRelease", mZoneRelease, 0.05f, {0.005f, 5.0f});
+    ReadFloatsGuarded(archive, "mZoneInBoundaries", mZoneInBoundaries, 0.0f, {kLevelMin, kLevelMax});
+    ReadFloatsGuarded(archive, "mZoneOutBoundaries", mZoneOutBoundaries, 0.0f, {kLevelMin, kLevelMax});
     ReadFlags(archive, "mZoneAttackLink", mZoneAttackLink, true);
     ReadFlags(archive, "mZoneReleaseLink", mZoneReleaseLink, true);
     ReadFlags(archive, "mZoneRatioLock", mZoneRatioLock, false);
     // An index into the boundaries: kept to the zones below the top boundary.
     mFirstActiveZone = std::clamp(archive.ReadInt("mFirstActiveZone", 0), 0, GetTopBoundary() - 1);
-    mInputGain = ReadFloat(archive, "mInputGain", 1.0f);
-    mOutputGain = ReadFloat(archive, "mOutputGain", 1.0f);
+    const Range gains{DecibelsToLinear(-36.5f), DecibelsToLinear(36.5f)};
+    mInputGain = ReadFloat(archive, "mInputGain", 1.0f, gains);
+    mOutputGain = ReadFloat(archive, "mOutputGain", 1.0f, gains);
     mSavedOutputGain = mOutputGain;
     ReadBool(archive, "mAutoOutGainController", mAutoOutGainController, false);
     ReadBool(archive, "mTopZoneRatioExtController", mTopZoneRatioExtController, false);
@@ -164,8 +178,8 @@ void KavrelWorkspace::Load(Serialization::Archive& archive) {
     ReadFloatsGuarded(archive, "mKeyFilterFreq", mKeyFilterFreq, 0.0125f);
     ReadFloatsGuarded(archive, "mKeyFilterGain", mKeyFilterGain, 0.0f);
     ReadFloatsGuarded(archive, "mKeyFilterShape", mKeyFilterShape, 0.5f);
-    mKeyGain = ReadFloat(archive, "mKeyGain", 0.0f);
+    mKeyGain = ReadFloat(archive, "mKeyGain", 0.0f, {-20.0f, 20.0f});
     ReadInt(archive, "mIOMapViewController", mIOMapViewController, 1);
     ReadInt(archive, "mIOMapAdvancedViewController", mIOMapAdvancedViewController, 0);
-    mLookAheadTime = ReadFloat(archive, "mLookAheadTime", 0.0f);
+    mLookAheadTime = ReadFloat(archive, "mLookAheadTime", 0.0f, {0.0f, 0.01f});
 }

@@ -45,8 +45,10 @@ bool CPluginControl::ConvertStringToValue(const char* text, std::int32_t* value)
     double number = 0.0;
     if (!value || !ReadNumber(text, &number, nullptr))
         return false;
-    *value = GetType() == PlugInLib::kControlTypeDiscrete ? ConvertDiscreteToControl(std::int32_t(std::lround(number)))
-                                                            : ConvertContinuousToControl(number);
+    // Bounded before the conversion, which would wrap a huge typed number.
+    *value = GetType() == PlugInLib::kControlTypeDiscrete
+                 ? ConvertDiscreteToControl(std::int32_t(std::clamp(std::round(number), -2147483648.0, 2147483647.0)))
+                 : ConvertContinuousToControl(number);
     return true;
 }
 

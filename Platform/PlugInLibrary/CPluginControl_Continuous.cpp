@@ -61,11 +61,14 @@ bool CPluginControl_Continuous::ConvertStringToValue(const char* text, std::int3
         return false;
     for (const PrefixTableEntry* entry = mDisplay.prefixBegin; entry && entry != mDisplay.prefixEnd; ++entry) {
         std::size_t length = entry->prefix ? std::strlen(entry->prefix) : 0;
-        // A prefix counts only at the end or right before the unit ("m" of "5 ms").
+        if (length == 0 || std::strncmp(end, entry->prefix, length) != 0)
+            continue;
+        // A prefix counts only at the end or right before the unit ("m" of "5 ms"); what follows
+        // it is there to read only once the prefix matched.
         const char* rest = end + length;
         bool unitFollows = *rest == '\0' || (mDisplay.unit[0] != '\0' &&
                                               std::strncmp(rest, mDisplay.unit, std::strlen(mDisplay.unit)) == 0);
-        if (length > 0 && std::strncmp(end, entry->prefix, length) == 0 && unitFollows) {
+        if (unitFollows) {
             number *= entry->factor;
             break;
         }

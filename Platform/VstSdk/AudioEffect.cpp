@@ -3,7 +3,9 @@
 #include "Platform/VstSdk/AEffEditor.h"
 #include "Platform/VstSdk/VstOpcodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -33,11 +35,25 @@ VstIntPtr DispatchEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr v
     }
 }
 
-// The three audio entries; the outputs may be the inputs (in place).
+// Whether all count channels of the host's array are there.
+template <typename Sample>
+bool HasChannels(Sample** channels, VstInt32 count) {
+    if (count <= 0)
+        return true;
+    if (!channels)
+        return false;
+    for (VstInt32 c = 0; c < count; ++c)
+        if (!channels[c])
+            return false;
+    return true;
+}
+
+// The three audio entries; the outputs may be the inputs (in place). The plug-in reads and
+// writes every channel the record announces, so a block with one missing is left alone.
 template <typename Sample, void (AudioEffect::*kProcess)(Sample**, Sample**, VstInt32)>
 void AudioEntry(AEffect* e, Sample** inputs, Sample** outputs, VstInt32 frames) {
     AudioEffect* effect = AudioEffect::FromEffect(e);
-    if (!effect || frames <= 0 || (!inputs && e->numInputs > 0) || (!outputs && e->numOutputs > 0))
+    if (!effect || frames <= 0 || !HasChannels(inputs, e->numInputs) || !HasChannels(outputs, e->numOutputs))
         return;
     try {
         (effect->*kProcess)(inputs, outputs, frames);
@@ -141,7 +157,9 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         setSampleRate(opt);
         return 0;
     case effSetBlockSize:
-        setBlockSize(static_cast<VstInt32>(value));
+        // Cutting the pointer-wide value to 32 bits would turn a huge size into a small or
+        // negative one; it is kept within the 32-bit range instead.
+        setBlockSize(static_cast<VstInt32>(std::clamp<VstIntPtr>(value, INT32_MIN, INT32_MAX)));
         return 0;
     case effMainsChanged:
         if (value)

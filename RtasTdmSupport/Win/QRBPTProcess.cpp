@@ -1,5 +1,7 @@
 #include "RtasTdmSupport/Win/QRBPTProcess.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Platform/PlugInLibrary/DigiExt.h"
@@ -68,9 +70,13 @@ void QRBPTProcess::SendParameterToHost(int index, float value)
         std::int32_t position;
         if (control->GetType() == PlugInLib::kControlTypeContinuous)
             position = control->ConvertContinuousToControl(value);
-        else if (control->GetType() == PlugInLib::kControlTypeDiscrete)
-            position = control->ConvertDiscreteToControl(std::int32_t(value));
-        else
+        else if (control->GetType() == PlugInLib::kControlTypeDiscrete) {
+            // Rounded and bounded as a double: the conversion of a NaN or an out-of-range float is undefined.
+            if (std::isnan(value))
+                return;
+            position = control->ConvertDiscreteToControl(
+                std::int32_t(std::clamp(std::round(double(value)), -2147483648.0, 2147483647.0)));
+        } else
             return;
         SetControlValue(number, position);
     } catch (...) {
@@ -235,7 +241,9 @@ ComponentResult QRBPTProcess::GetChunkSize(OSType id, std::int32_t* size)
     try {
         void* data = nullptr;
         const int length = mCore->GetChunk(&data, true);
-        if (length >= 1 && size)
+        if (length < 1)
+            return PlugInLib::kBadChunk;
+        if (size)
             *size = length + kPlugInChunkHeaderSize;
     } catch (...) {
     }
@@ -253,7 +261,7 @@ ComponentResult QRBPTProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
         const int length = mCore->GetChunk(&data, true);
         // The header's size is the room the library gave: the text must fit behind it.
         if (length < 0 || !data || chunk->fSize - kPlugInChunkHeaderSize < length)
-            return PlugInLib::kNoError;
+            return PlugInLib::kBadChunk;
         std::memcpy(PlugInChunkData(chunk), data, std::size_t(length));
         chunk->fSize = length + kPlugInChunkHeaderSize;
     } catch (...) {
@@ -272,7 +280,12 @@ ComponentResult QRBPTProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
         }
         return PlugInLib::kNoError;
     }
-    if (id == PlugInLib::kControlSettingsChunkId && mCore)
+    const bool batch = id == PlugInLib::kControlSettingsChunkId && mCore;
+    if (batch)
         mCore->BeginParameterBatch();
-    return CEffectProcess::SetChunk(id, chunk);
+    const ComponentResult result = CEffectProcess::SetChunk(id, chunk);
+    // A refused chunk or one without every value would leave the batch open for good.
+    if (batch)
+        mCore->FinishParameterBatch();
+    return result;
 }

@@ -29,12 +29,20 @@ std::int32_t QRBPTProcessAS::ProcessBuffers(bool prefillOutputs)
         if (SConnection* sideChain = GetInputConnection(GetSideChainInputIndex()))
             key = sideChain->mBuffer;
 
-    // The first connection there is tells the length of the call.
+    // The first connection there is, on any channel, tells the length of the call: all carry
+    // the same count.
     std::int32_t frames = 0;
-    if (SConnection* first = GetInputConnection(0))
-        frames = first->mNumSamples;
-    else if (SConnection* firstOut = GetOutputConnection(0))
-        frames = firstOut->mNumSamples;
+    bool found = false;
+    for (std::int32_t c = 0; c < GetNumInputs() && !found; ++c)
+        if (SConnection* input = GetInputConnection(c)) {
+            frames = input->mNumSamples;
+            found = true;
+        }
+    for (std::int32_t c = 0; c < GetNumOutputs() && !found; ++c)
+        if (SConnection* output = GetOutputConnection(c)) {
+            frames = output->mNumSamples;
+            found = true;
+        }
     frames = std::max(frames, 0);
 
     const std::int32_t channels = std::min(std::max(GetNumInputs(), GetNumOutputs()), 2);
@@ -43,7 +51,8 @@ std::int32_t QRBPTProcessAS::ProcessBuffers(bool prefillOutputs)
     bool realIn[2] = {false, false};
     bool realOut[2] = {false, false};
     for (std::int32_t c = 0; c < channels; ++c) {
-        SConnection* input = GetInputConnection(c);
+        // Past the main inputs comes the side chain, which is no channel's input.
+        SConnection* input = c < GetNumInputs() ? GetInputConnection(c) : nullptr;
         SConnection* output = GetOutputConnection(c);
         if (prefillOutputs && output && (!input || input->mBuffer != output->mBuffer)) {
             if (input)

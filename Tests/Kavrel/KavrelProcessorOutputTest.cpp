@@ -37,6 +37,9 @@ TEST(LookAhead, DelayLinesHoldOneHundredthOfASecondInSinglePrecision) {
     EXPECT_EQ(KavrelProcessor::DelayLengthForRate(96000.0f), 959);
     Engine e(2, 48000.0f);
     EXPECT_EQ(e.processor->GetDelayLength(), 479);
+    // Times far beyond the line (from a damaged text) give the longest delay, never an overflow.
+    EXPECT_EQ(KavrelProcessor::LookAheadDelayForRate(48000.0f, 1e30f), 477);
+    EXPECT_EQ(KavrelProcessor::LookAheadDelayForRate(48000.0f, -1e30f), 0);
 }
 
 struct DelayCase {

@@ -8,6 +8,7 @@
 
 #include "DizeZizaVod/Serialization/XMLArchive.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/PluginServices.h"
 
 namespace {
@@ -225,6 +226,42 @@ TEST(KavrelWorkspaceArchive, MissingItemsTakeTheirDefaultsOrKeepTheValuesTheyHad
     } catch (const Oru::Exception& e) {
         EXPECT_EQ(std::string(e.what()).rfind("cant find node 'mZoneAttackLink'\n", 0), 0u) << e.what();
     }
+}
+
+// The text of the first value named `name` after `within` (or anywhere) set to `value`.
+std::string WithValue(std::string text, const std::string& within, const std::string& name, const std::string& value) {
+    const std::size_t from = within.empty() ? 0 : text.find("name=\"" + within + "\"");
+    const std::size_t at = text.find("name=\"" + name + "\"", from);
+    EXPECT_NE(at, std::string::npos) << name;
+    const std::size_t begin = text.find('>', at) + 1;
+    return text.replace(begin, text.find("</att>", begin) - begin, value);
+}
+
+TEST(KavrelWorkspaceArchive, StoredValuesBeyondTheSettersRangesAreTakenToTheirEnds) {
+    // A damaged text would otherwise reach the audio: an output gain of 1e30 comes out at that
+    // level, a release just below zero silences it for good.
+    Workspaces w;
+    std::string text = Save(w.fresh);
+    text = WithValue(text, "", "mOutputGain", "1e30");
+    text = WithValue(text, "", "mInputGain", "-1e30");
+    text = WithValue(text, "", "mKeyGain", "-1e30");
+    text = WithValue(text, "", "mLookAheadTime", "1e30");
+    text = WithValue(text, "mZoneRelease", "0", "-0.0001");
+    text = WithValue(text, "mZoneAttack", "1", "1e30");
+    text = WithValue(text, "mZoneInBoundaries", "4", "1e30");
+    text = WithValue(text, "mZoneOutBoundaries", "0", "-1e30");
+    Load(w.read, text);
+    EXPECT_FLOAT_EQ(w.read.GetOutputGain(), DecibelsToLinear(36.5f));
+    EXPECT_FLOAT_EQ(w.read.GetInputGain(), DecibelsToLinear(-36.5f));
+    EXPECT_EQ(w.read.GetKeyGain(), -20.0f);
+    EXPECT_EQ(w.read.GetLookAheadTime(), 0.01f);
+    EXPECT_EQ(w.read.GetZoneRelease(0), 0.005f);
+    EXPECT_EQ(w.read.GetZoneAttack(1), 0.5f);
+    EXPECT_EQ(w.read.GetZoneBoundary(4, false), KavrelWorkspace::kLevelMax);
+    EXPECT_EQ(w.read.GetZoneBoundary(0, true), KavrelWorkspace::kLevelMin);
+    // Values within the ranges load as stored.
+    EXPECT_EQ(w.read.GetZoneRelease(1), w.fresh.GetZoneRelease(1));
+    EXPECT_EQ(w.read.GetZoneBoundary(3, false), w.fresh.GetZoneBoundary(3, false));
 }
 
 TEST(KavrelWorkspaceArchive, StoredCountsAndIndexesCannotChangeTheWorkspacesShape) {

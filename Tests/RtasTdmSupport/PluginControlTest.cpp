@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "Platform/PlugInLibrary/CPluginControl_Discrete.h"
 #include "Platform/PlugInLibrary/CPluginControl_Linear.h"
@@ -100,6 +102,13 @@ TEST(PlugInLibraryControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven)
     EXPECT_NEAR(boost.ConvertControlToContinuous(position), 4.5, 1e-6);
     EXPECT_FALSE(boost.ConvertStringToValue("loud", &position));
     EXPECT_FALSE(boost.ConvertStringToValue("inf", &position));
+
+    // A number without prefix or unit, in a buffer that ends at its terminator: nothing past it
+    // is read while looking for a prefix.
+    const std::unique_ptr<char[]> bare(new char[2]);
+    std::memcpy(bare.get(), "5", 2);
+    ASSERT_TRUE(time.ConvertStringToValue(bare.get(), &position));
+    EXPECT_NEAR(time.ConvertControlToContinuous(position), 2.0, 1e-6) << "5 s is beyond the range";
 }
 
 TEST(PlugInLibraryControl, DiscreteControlsHitEveryValueExactly)
@@ -115,6 +124,14 @@ TEST(PlugInLibraryControl, DiscreteControlsHitEveryValueExactly)
         EXPECT_EQ(list.GetValueString(position, 31), std::to_string(value));
     }
     EXPECT_EQ(list.ConvertDiscreteToControl(99), 0x7FFFFFFF);
+    // Typed numbers beyond what the integer holds are the range's ends, never wrapped around.
+    const std::pair<const char*, std::int32_t> typed[] = {
+        {"4294967297", 0x7FFFFFFF}, {"1e300", 0x7FFFFFFF}, {"-4294967299", 0}, {"-1e300", 0}, {"3.6", Position(6.0 / 7.0)}};
+    for (const auto& [text, expected] : typed) {
+        std::int32_t position = -1;
+        ASSERT_TRUE(list.ConvertStringToValue(text, &position)) << text;
+        EXPECT_EQ(position, expected) << text;
+    }
     EXPECT_EQ(list.ConvertControlToDiscrete(Position(0.5 / 7.0) - 1), -2) << "positions round to the nearest value";
 
     CPluginControl_Discrete single(kId, "One", 3, 3, 3, false);

@@ -111,3 +111,17 @@ TEST_F(ThrumvaneRTASAudio, TheDelayIsTheLatencyLess32)
     EXPECT_EQ(instance->GetDelaySamples(), 0) << "24 samples of latency are no delay, not a negative one";
     EXPECT_EQ(instance->CloseView(), 0);
 }
+
+TEST_F(ThrumvaneRTASAudio, TheRightChannelAloneTellsTheLengthOfTheCall)
+{
+    // Only the right channel connected: its connections carry the call's length.
+    std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
+    std::vector<float> right = Thrumvane::Sine(10000, 440.0, 0.5);
+    const std::pair<std::vector<float*>, const char*> inputs[] = {{{nullptr, right.data(), nullptr}, "right input"},
+                                                                  {{nullptr, nullptr, nullptr}, "no input"}};
+    for (const auto& [in, what] : inputs) {
+        std::vector<float> out(10000, 7.0f);
+        EXPECT_EQ(instance->Render(in, {nullptr, out.data()}, 10000), 10000) << what;
+        EXPECT_LT(Thrumvane::Peak(out, 0, 10000), 1.0) << what << ": the right output is written";
+    }
+}

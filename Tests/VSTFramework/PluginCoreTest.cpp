@@ -132,6 +132,32 @@ TEST_F(PluginCoreTest, RatesAndSizesThatAreNoneAreRefused) {
     EXPECT_EQ(core->GetBlockSize(), 1024);
 }
 
+TEST_F(PluginCoreTest, RatesAboveAnyAudioRateAreRefused) {
+    core->SetSampleRate(96000.0f);
+    core->events.clear();
+    for (float rate : {1000001.0f, 1e11f, 2e11f, std::numeric_limits<float>::max()})
+        core->SetSampleRate(rate);
+    EXPECT_TRUE(core->events.empty());
+    EXPECT_EQ(core->GetSampleRate(), 96000.0f);
+    core->SetSampleRate(1000000.0f);
+    EXPECT_EQ(core->GetSampleRate(), 1000000.0f);
+}
+
+TEST_F(PluginCoreTest, BlockSizeTakenWhenAHookFailsHasBuffersOfThatSize) {
+    struct Throwing : TestCore {
+        using TestCore::TestCore;
+        void OnBlockSizeChange(int) override { throw std::runtime_error("hook"); }
+    } throwing(&platform, {2, 2});
+    EXPECT_THROW(throwing.SetBlockSize(4096), std::runtime_error);
+    ASSERT_EQ(throwing.GetBlockSize(), 4096);
+    std::vector<float> outLeft(4096, 0.25f), outRight(4096, 0.25f);
+    float* out[2] = {outLeft.data(), outRight.data()};
+    throwing.ProcessHostBlock(nullptr, out, 4096, true, 0);
+    EXPECT_EQ(throwing.frameCounts, std::vector<int>{4096});
+    EXPECT_EQ(outLeft[4095], 0.75f);
+    EXPECT_EQ(outRight[4095], 0.75f);
+}
+
 TEST_F(PluginCoreTest, HookThatThrowsStillEndsTheInternalChange) {
     struct Throwing : TestCore {
         using TestCore::TestCore;
@@ -152,6 +178,24 @@ TEST_F(PluginCoreTest, OverlongHostBlockGoesThroughInAnnouncedPieces) {
         EXPECT_EQ(sample, 0.75f);
     core->ProcessHostBlock(nullptr, out, 0, true, 1); // an empty block is harmless
     EXPECT_EQ(core->frameCounts.back(), 0);
+}
+
+TEST_F(PluginCoreTest, EachPieceOfAnOverlongBlockSeesItsOwnPartOfTheSideChain) {
+    struct Keyed : TestCore {
+        using TestCore::TestCore;
+        void ProcessAudio(float** in, float** out, int frames, BypassState state) override {
+            firstKeys.push_back(GetSideChainInput()[0]);
+            TestCore::ProcessAudio(in, out, frames, state);
+        }
+        std::vector<float> firstKeys;
+    } keyed(&platform, {2, 2});
+    keyed.SetBlockSize(4);
+    std::vector<float> key{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, left(10), right(10);
+    float* out[2] = {left.data(), right.data()};
+    keyed.SetSideChainInput(key.data());
+    keyed.ProcessHostBlock(nullptr, out, 10, false, 0);
+    EXPECT_EQ(keyed.firstKeys, (std::vector<float>{0, 4, 8}));
+    EXPECT_EQ(keyed.GetSideChainInput(), key.data());
 }
 
 TEST_F(PluginCoreTest, ProcessWrapperAllocatesNothing) {

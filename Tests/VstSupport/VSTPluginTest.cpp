@@ -3,6 +3,10 @@
 // name, and a chunk that cannot be made.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -150,6 +154,38 @@ TEST_F(VstPluginObject, SampleRateAndBlockSizeRules) {
     }
 }
 
+TEST_F(VstPluginObject, BlockSizeFarAboveTheMaximumStillProcessesWhole) {
+    VSTPlugin* normal = Make();
+    VSTPlugin* huge = Make();
+    RecordingKavrel& core = Core(huge);
+    for (VstIntPtr given : {VstIntPtr(1) << 31, (VstIntPtr(1) << 32) + 5, VstIntPtr(INT32_MAX), -(VstIntPtr(1) << 40)}) {
+        Dispatch(huge, effSetBlockSize, given);
+        EXPECT_EQ(core.sizes.back(), VSTPlugin::kMaxBlockSize) << given;
+        EXPECT_EQ(core.GetBlockSize(), VSTPlugin::kMaxBlockSize) << given;
+        Dispatch(huge, effSetBlockSize, 2048);
+    }
+    Dispatch(huge, effSetBlockSize, VstIntPtr(1) << 31);
+    Dispatch(normal, effSetBlockSize, 4096);
+
+    // An accumulating block of 4096 frames: the same output from both.
+    constexpr int kFrames = 4096;
+    std::vector<float> inLeft(kFrames), inRight(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        inLeft[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.01f * float(i));
+        inRight[static_cast<std::size_t>(i)] = 0.25f * std::cos(0.013f * float(i));
+    }
+    std::vector<std::vector<float>> results;
+    for (VSTPlugin* plugin : {normal, huge}) {
+        std::vector<float> outLeft(kFrames, 0.125f), outRight(kFrames, -0.125f);
+        float* in[2] = {inLeft.data(), inRight.data()};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        plugin->getAeffect()->process(plugin->getAeffect(), in, out, kFrames);
+        outLeft.insert(outLeft.end(), outRight.begin(), outRight.end());
+        results.push_back(outLeft);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
 TEST_F(VstPluginObject, LatencyIsStoredAndTheHostToldOnlyWhenAsked) {
     VSTPlugin* plugin = Make();
     PluginPlatform& platform = *plugin;
@@ -193,6 +229,59 @@ TEST_F(VstPluginObject, ParameterIndicesMapToTheirRecords) {
     // The editor's changes reach the host as the core's value, normalized.
     plugin->getAeffect()->setParameter(plugin->getAeffect(), 11, 0.75f);
     EXPECT_FLOAT_EQ(plugin->getParameter(11), 0.75f);
+}
+
+TEST_F(VstPluginObject, NamesFillTheHostsBufferAndNeverPassIt) {
+    VSTPlugin* plugin = Make();
+    constexpr std::size_t kName = VSTPlugin::kMaxProgramName;
+    constexpr std::size_t kGuard = 8;
+    const std::function<void(char*)> reads[] = {
+        [&](char* text) { plugin->getProgramName(text); },
+        [&](char* text) { plugin->getProgramNameIndexed(0, plugin->getProgram(), text); },
+    };
+    const std::string longName(30, 'n');
+    for (const auto& read : reads) {
+        Core(plugin).SetProgramName(longName.c_str());
+        // A buffer of just the name's length (a write past it is out of bounds) ...
+        const auto exact = std::make_unique<char[]>(kName);
+        read(exact.get());
+        EXPECT_EQ(std::string(exact.get(), kName), longName.substr(0, kName));
+        // ... and one with a guard area behind it that stays as it was.
+        std::vector<char> guarded(kName + kGuard, '#');
+        read(guarded.data());
+        EXPECT_EQ(std::string(guarded.data(), kName), longName.substr(0, kName));
+        EXPECT_EQ(std::string(guarded.data() + kName, kGuard), std::string(kGuard, '#'));
+        // A shorter name ends inside the buffer.
+        Core(plugin).SetProgramName("Short");
+        read(guarded.data());
+        EXPECT_STREQ(guarded.data(), "Short");
+        EXPECT_EQ(std::string(guarded.data() + kName, kGuard), std::string(kGuard, '#'));
+    }
+}
+
+TEST_F(VstPluginObject, ProgramNameFromTheHostIsReadOnlyToTheNamesLength) {
+    VSTPlugin* plugin = Make();
+    // The host's buffer holds a full-length name and no terminator.
+    const auto name = std::make_unique<char[]>(VSTPlugin::kMaxProgramName);
+    std::memset(name.get(), 'p', VSTPlugin::kMaxProgramName);
+    plugin->getAeffect()->dispatcher(plugin->getAeffect(), effSetProgramName, 0, 0, name.get(), 0.0f);
+    EXPECT_EQ(Core(plugin).GetCurrentProgramName(), std::string(VSTPlugin::kMaxProgramName, 'p'));
+}
+
+TEST_F(VstPluginObject, CanDoAnswersOnlyWholeChannelQuestions) {
+    VSTPlugin* plugin = Make();
+    const struct {
+        const char* text;
+        VstInt32 answer;
+    } cases[] = {
+        {"2in2out", 1},      {"1in1out", 1}, {"1in2out", -1},     {"2in2", 0},
+        {"2in2xyz", 0},      {"2in2o", 0},   {"2in2outfoo", 0},   {"2in2out ", 0},
+        {"receiveVstEvents", 0}, {"", 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(plugin->canDo(text.data()), c.answer) << c.text;
+    }
 }
 
 } // namespace

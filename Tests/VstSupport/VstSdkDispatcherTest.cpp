@@ -307,6 +307,27 @@ TEST_F(VstSdkDispatcher, AudioAndParameterEntriesGuardTheirArguments) {
                                                         "setParameter 3 2.000000", "getParameter 3"}));
 }
 
+TEST_F(VstSdkDispatcher, AudioEntriesLeaveABlockWithAMissingChannelAlone) {
+    mEffect.setNumInputs(2);
+    mEffect.setNumOutputs(2);
+    AEffect* e = mEffect.getAeffect();
+    float left[8] = {}, right[8] = {};
+    float* whole[2] = {left, right};
+    float* noLeft[2] = {nullptr, right};
+    float* noRight[2] = {left, nullptr};
+    const struct {
+        float** in;
+        float** out;
+    } cases[] = {{noLeft, whole}, {noRight, whole}, {whole, noLeft}, {whole, noRight}};
+    for (const auto& c : cases) {
+        e->processReplacing(e, c.in, c.out, 8);
+        e->process(e, c.in, c.out, 8);
+    }
+    EXPECT_TRUE(mEffect.calls.empty());
+    e->processReplacing(e, whole, whole, 8);
+    EXPECT_EQ(mEffect.calls, std::vector<std::string>{"processReplacing 8"});
+}
+
 // Copies its inputs and keeps one parameter: an audio path with nothing of its own to allocate.
 class CopyEffect : public AudioEffectX {
 public:

@@ -40,7 +40,7 @@ PluginCore::PluginCore(PluginPlatform* platform, const ChannelConfiguration& con
         // A factory bank that cannot be read has been reported; the instance starts without it.
     }
     ResetParameterCaches();
-    ResizeAccumulateBuffers();
+    ResizeAccumulateBuffers(mBlockSize);
     use.kept = true;
 }
 
@@ -118,8 +118,9 @@ void PluginCore::LowerInternalChange() {
 }
 
 void PluginCore::SetSampleRate(float rate) {
-    // A rate that is no rate would poison every coefficient; the last good one stays.
-    if (!std::isfinite(rate) || rate <= 0.0f)
+    // A rate that is no rate would poison every coefficient, and one far above any audio rate
+    // would size the product's delay lines beyond memory; the last good one stays.
+    if (!std::isfinite(rate) || rate <= 0.0f || rate > kMaxSampleRate)
         return;
     InternalChangeGuard guard(*this);
     OnSampleRateChanging(rate);
@@ -133,17 +134,21 @@ void PluginCore::SetBlockSize(int frames) {
     if (frames <= 0)
         return;
     InternalChangeGuard guard(*this);
+    // The buffers are sized first and the size taken only then: a size larger than the buffers
+    // would let the next accumulating block write past them.
+    ResizeAccumulateBuffers(frames);
     mBlockSize = frames;
     OnBlockSizeChange(frames);
     Send(kConfigurationClass, kBlockSizeChanged, 0, 0);
     OnBlockSizeChanged();
-    ResizeAccumulateBuffers();
 }
 
-void PluginCore::ResizeAccumulateBuffers() {
-    mAccumulateBuffers.resize(static_cast<std::size_t>(mConfiguration.outputs > 0 ? mConfiguration.outputs : 0));
-    for (std::vector<float>& buffer : mAccumulateBuffers)
-        buffer.assign(static_cast<std::size_t>(mBlockSize), 0.0f);
+void PluginCore::ResizeAccumulateBuffers(int frames) {
+    // Built aside and swapped in, so that a failure leaves the buffers as they were.
+    std::vector<std::vector<float>> buffers(
+        static_cast<std::size_t>(mConfiguration.outputs > 0 ? mConfiguration.outputs : 0),
+        std::vector<float>(static_cast<std::size_t>(frames), 0.0f));
+    mAccumulateBuffers.swap(buffers);
 }
 
 BypassState PluginCore::NextBypassState(bool bypassed) {
@@ -192,7 +197,12 @@ void PluginCore::ProcessPiece(float** in, float** out, int offset, int frames, b
         for (std::size_t c = 0; c < outputs; ++c)
             if (out[c])
                 std::memcpy(mAccumulateBuffers[c].data(), out[c], sizeof(float) * static_cast<std::size_t>(frames));
+    // The side chain follows the piece, and is the host's again afterwards.
+    float* const sideChain = mSideChainInput;
+    if (sideChain)
+        mSideChainInput = sideChain + offset;
     ProcessAudio(in, out, frames, state);
+    mSideChainInput = sideChain;
     if (adding) {
         for (std::size_t c = 0; c < outputs; ++c) {
             if (!out[c])

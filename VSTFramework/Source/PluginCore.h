@@ -57,6 +57,8 @@ public:
 
     // Message classes and codes this core sends.
     static constexpr MsgClassRef kConfigurationClass = 'cfg ';
+    // Rates above this are refused (as non-positive ones are): no audio runs that fast.
+    static constexpr float kMaxSampleRate = 1000000.0f;
     static constexpr MsgCode kSampleRateChanged = 'srte';
     static constexpr MsgCode kBlockSizeChanged = 'blok';
     static constexpr MsgClassRef kClipClass = 'clip';
@@ -125,7 +127,7 @@ public:
     void ClearPlatformClipIndicators();
     // Shows the host values that arrived since the last pass in the editor, each once.
     void SyncParametersToEditor();
-    void ResizeAccumulateBuffers();
+    void ResizeAccumulateBuffers(int frames);
     void ResetParameterCaches();
     bool IsInternalChange() const { return mInternalChangeCount.load(std::memory_order_relaxed) > 0; }
     QRBPluginMetaClass* GetPluginMetaClass() const { return mMetaClass; }

@@ -29,6 +29,8 @@ public:
     virtual void SetChunk(const char* data, int size, bool isProgram) = 0;
     // A complete set of parameter values follows.
     virtual void BeginParameterBatch() = 0;
+    // The whole set has been delivered; a batch still open ends.
+    virtual void FinishParameterBatch() {}
 
     virtual void Resume() {}
     // bypass: not 0 while the host's master bypass is on.

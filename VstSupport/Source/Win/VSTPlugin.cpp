@@ -122,7 +122,7 @@ void VSTPlugin::close() {
 void VSTPlugin::setSampleRate(float rate) {
     Reported("An unknown error has occurred.", [&] {
         // A rate no audio can have would poison every coefficient of the engine.
-        if (!std::isfinite(rate) || rate <= 0.0f)
+        if (!std::isfinite(rate) || rate <= 0.0f || rate > PluginCore::kMaxSampleRate)
             return;
         if (mRateKnown && rate == sampleRate)
             return;
@@ -139,12 +139,15 @@ void VSTPlugin::setBlockSize(VstInt32 size) {
             size = size == INT32_MIN ? INT32_MAX : -size;
         if (size == 0)
             size = PluginCore::kDefaultBlockSize;
+        if (size > kMaxBlockSize)
+            size = kMaxBlockSize;
         if (mSizeKnown && size == blockSize)
             return;
+        // Recorded only once the core has taken it, so that a refused size is asked again.
+        if (mCore)
+            mCore->SetBlockSize(size);
         mSizeKnown = true;
         blockSize = size;
-        if (mCore)
-            mCore->SetBlockSize(blockSize);
     });
 }
 

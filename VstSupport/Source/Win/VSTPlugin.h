@@ -23,13 +23,16 @@ class VSTEditor;
 
 class VSTPlugin : public AudioEffectX, public PluginPlatform {
 public:
-    // Names and texts hosts read: at most this many characters, then a terminator.
+    // Names and texts hosts read: at most this many characters, terminated only when shorter.
     static constexpr int kMaxParameterText = 24;
     static constexpr int kMaxProgramName = 24;
     static constexpr int kMaxEffectName = 32;
     static constexpr int kMaxVendorText = 64;
     static constexpr float kInitialSampleRate = 44100.0f;
     static constexpr VstInt32 kInitialBlockSize = 2048;
+    // Larger sizes reach the core as this one: the core sizes its buffers by the block size and
+    // goes through longer host blocks in pieces of it.
+    static constexpr VstInt32 kMaxBlockSize = 65536;
 
     // The module entry: a new instance for this host, attached, suspended and given 44100 Hz and
     // 2048 frames; null for a host that answers 0 to the version query or when no core can be

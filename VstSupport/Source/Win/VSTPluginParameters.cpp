@@ -17,12 +17,14 @@
 
 namespace {
 
-// At most length characters, always terminated right after them: hosts read these buffers as
-// C strings, so a cut name must still end.
+// At most length characters; the host's buffer holds only length bytes, so the terminator
+// follows only a shorter text and a cut one fills the buffer unterminated.
 void CopyText(char* text, const std::string& source, int length) {
-    const std::size_t size = std::min(source.size(), static_cast<std::size_t>(length));
+    const std::size_t limit = static_cast<std::size_t>(length);
+    const std::size_t size = std::min(source.size(), limit);
     std::memcpy(text, source.data(), size);
-    text[size] = 0;
+    if (size < limit)
+        text[size] = 0;
 }
 
 } // namespace
@@ -106,8 +108,12 @@ void VSTPlugin::setProgram(VstInt32 program) {
 }
 
 void VSTPlugin::setProgramName(char* name) {
-    if (mCore)
-        mCore->SetProgramName(name);
+    if (!mCore)
+        return;
+    // The host's text need not end within the name's length; names are cut to it anyway.
+    char cut[kMaxProgramName + 1] = {};
+    std::memcpy(cut, name, strnlen(name, kMaxProgramName));
+    mCore->SetProgramName(cut);
 }
 
 void VSTPlugin::getProgramName(char* name) {
@@ -158,7 +164,10 @@ VstInt32 VSTPlugin::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
 VstInt32 VSTPlugin::canDo(char* text) {
     int inputs = 0;
     int outputs = 0;
-    if (std::sscanf(text, "%din%dout", &inputs, &outputs) != 2)
+    // sscanf counts both numbers before it has matched "out": only a text that ends right after
+    // "out" is a channel question.
+    int end = -1;
+    if (std::sscanf(text, "%din%dout%n", &inputs, &outputs, &end) != 2 || end < 0 || text[end] != 0)
         return 0;
     for (const ChannelConfiguration& configuration : mChannelConfigurations)
         if (configuration == ChannelConfiguration{inputs, outputs})
