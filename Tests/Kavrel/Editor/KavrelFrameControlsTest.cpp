@@ -185,50 +185,54 @@ TEST_F(KavrelFrameControlsTest, EveryArrowStepsThroughEveryStepBothWays) {
     }
 }
 
+// A read-out of the editor (of a zone, for the zone rows) and the workspace value it sets.
 struct TypedCase {
     const char* name;
-    std::function<StaticTextPMFrame*(KavrelFrame&)> readout;
+    bool perZone;
+    StaticTextPMFrame* (*readout)(KavrelFrame&, int zone);
+    double (*read)(KavrelWorkspace&, int zone);
     const char* typed;
-    std::function<double(KavrelWorkspace&)> read;
     double expected;
 };
 
-constexpr int kZone = 2;
+StaticTextPMFrame* Attack(KavrelFrame& f, int zone) { return f.GetZoneRow(zone).attackReadout; }
+StaticTextPMFrame* Release(KavrelFrame& f, int zone) { return f.GetZoneRow(zone).releaseReadout; }
+StaticTextPMFrame* Ratio(KavrelFrame& f, int zone) { return f.GetZoneRow(zone).ratioReadout; }
+StaticTextPMFrame* InputGain(KavrelFrame& f, int) { return f.GetInputGainReadout(); }
+StaticTextPMFrame* OutputGain(KavrelFrame& f, int) { return f.GetOutputGainReadout(); }
+template <int index>
+StaticTextPMFrame* Key(KavrelFrame& f, int) { return f.GetKeyReadout(index); }
 
+double AttackOf(KavrelWorkspace& w, int zone) { return w.GetZoneAttack(zone); }
+double ReleaseOf(KavrelWorkspace& w, int zone) { return w.GetZoneRelease(zone); }
+double RatioOf(KavrelWorkspace& w, int zone) { return w.GetZoneRatio(zone); }
+double InputGainOf(KavrelWorkspace& w, int) { return w.GetInputGainDb(); }
+double OutputGainOf(KavrelWorkspace& w, int) { return w.GetOutputGainDb(); }
+double KeyGainOf(KavrelWorkspace& w, int) { return w.GetKeyGain(); }
+double FrequencyOf(KavrelWorkspace& w, int) { return w.GetKeyFilterFreq(0); }
+double FilterGainOf(KavrelWorkspace& w, int) { return w.GetKeyFilterGain(0); }
+double ShapeOf(KavrelWorkspace& w, int) { return w.GetKeyFilterShape(0); }
+double LookAheadOf(KavrelWorkspace& w, int) { return w.GetLookAheadTime(); }
+
+// Times above the field's threshold are milliseconds; a "k" multiplies a frequency by 1000.
 const TypedCase kTyped[] = {
-    {"attack", [](KavrelFrame& f) { return f.GetZoneRow(kZone).attackReadout; }, "0,3",
-     [](KavrelWorkspace& w) { return w.GetZoneAttack(kZone); }, 0.3},
-    {"attack", [](KavrelFrame& f) { return f.GetZoneRow(kZone).attackReadout; }, "2.5 ms",
-     [](KavrelWorkspace& w) { return w.GetZoneAttack(kZone); }, 0.0025},
-    {"attack", [](KavrelFrame& f) { return f.GetZoneRow(kZone).attackReadout; }, "+45 \xB5s",
-     [](KavrelWorkspace& w) { return w.GetZoneAttack(kZone); }, 0.000045},
-    {"release", [](KavrelFrame& f) { return f.GetZoneRow(kZone).releaseReadout; }, "1,25 s",
-     [](KavrelWorkspace& w) { return w.GetZoneRelease(kZone); }, 1.25},
-    {"release", [](KavrelFrame& f) { return f.GetZoneRow(kZone).releaseReadout; }, "350",
-     [](KavrelWorkspace& w) { return w.GetZoneRelease(kZone); }, 0.35},
-    {"ratio", [](KavrelFrame& f) { return f.GetZoneRow(kZone).ratioReadout; }, "2,5",
-     [](KavrelWorkspace& w) { return w.GetZoneRatio(kZone); }, 2.5},
-    {"ratio", [](KavrelFrame& f) { return f.GetZoneRow(kZone).ratioReadout; }, "+4.5:1",
-     [](KavrelWorkspace& w) { return w.GetZoneRatio(kZone); }, 4.5},
-    {"input gain", [](KavrelFrame& f) { return f.GetInputGainReadout(); }, "-6,5 dB",
-     [](KavrelWorkspace& w) { return w.GetInputGainDb(); }, -6.5},
-    {"output gain", [](KavrelFrame& f) { return f.GetOutputGainReadout(); }, "+3.5",
-     [](KavrelWorkspace& w) { return w.GetOutputGainDb(); }, 3.5},
-    {"key gain", [](KavrelFrame& f) { return f.GetKeyReadout(KavrelFrame::kReadoutKeyGain); }, "-12,5 dB",
-     [](KavrelWorkspace& w) { return w.GetKeyGain(); }, -12.5},
-    {"filter frequency", [](KavrelFrame& f) { return f.GetKeyReadout(KavrelFrame::kReadoutFrequency); }, "1,5k",
-     [](KavrelWorkspace& w) { return w.GetKeyFilterFreq(0); }, 1500.0},
-    {"filter frequency", [](KavrelFrame& f) { return f.GetKeyReadout(KavrelFrame::kReadoutFrequency); }, "440.5 Hz",
-     [](KavrelWorkspace& w) { return w.GetKeyFilterFreq(0); }, 440.5},
-    {"filter gain", [](KavrelFrame& f) { return f.GetKeyReadout(KavrelFrame::kReadoutGain); }, "-4,5",
-     [](KavrelWorkspace& w) { return w.GetKeyFilterGain(0); }, -4.5},
+    {"attack", true, Attack, AttackOf, "0,3", 0.3},
+    {"attack", true, Attack, AttackOf, "2.5 ms", 0.0025},
+    {"attack", true, Attack, AttackOf, "+45 \xB5s", 0.000045},
+    {"release", true, Release, ReleaseOf, "1,25 s", 1.25},
+    {"release", true, Release, ReleaseOf, "350", 0.35},
+    {"ratio", true, Ratio, RatioOf, "2,5", 2.5},
+    {"ratio", true, Ratio, RatioOf, "+4.5:1", 4.5},
+    {"input gain", false, InputGain, InputGainOf, "-6,5 dB", -6.5},
+    {"output gain", false, OutputGain, OutputGainOf, "+3.5", 3.5},
+    {"key gain", false, Key<KavrelFrame::kReadoutKeyGain>, KeyGainOf, "-12,5 dB", -12.5},
+    {"filter frequency", false, Key<KavrelFrame::kReadoutFrequency>, FrequencyOf, "1,5k", 1500.0},
+    {"filter frequency", false, Key<KavrelFrame::kReadoutFrequency>, FrequencyOf, "440.5 Hz", 440.5},
+    {"filter gain", false, Key<KavrelFrame::kReadoutGain>, FilterGainOf, "-4,5", -4.5},
     // The parametric filter shows its bandwidth, 0.02 .. 4 over the shape 0 .. 1.
-    {"filter shape", [](KavrelFrame& f) { return f.GetKeyReadout(KavrelFrame::kReadoutShape); }, "1,5",
-     [](KavrelWorkspace& w) { return w.GetKeyFilterShape(0); }, (1.5 - 0.02) / (4.0 - 0.02)},
-    {"look-ahead", [](KavrelFrame& f) { return f.GetKeyReadout(KavrelFrame::kReadoutLookAhead); }, "2,4 ms",
-     [](KavrelWorkspace& w) { return w.GetLookAheadTime(); }, 0.0024},
-    {"look-ahead", [](KavrelFrame& f) { return f.GetKeyReadout(KavrelFrame::kReadoutLookAhead); }, "7.5",
-     [](KavrelWorkspace& w) { return w.GetLookAheadTime(); }, 0.0075},
+    {"filter shape", false, Key<KavrelFrame::kReadoutShape>, ShapeOf, "1,5", (1.5 - 0.02) / (4.0 - 0.02)},
+    {"look-ahead", false, Key<KavrelFrame::kReadoutLookAhead>, LookAheadOf, "2,4 ms", 0.0024},
+    {"look-ahead", false, Key<KavrelFrame::kReadoutLookAhead>, LookAheadOf, "7.5", 0.0075},
 };
 
 TEST_F(KavrelFrameControlsTest, EveryReadOutTakesTypedText) {
@@ -236,12 +240,13 @@ TEST_F(KavrelFrameControlsTest, EveryReadOutTakesTypedText) {
     w.GetKeyFilterTypeController(0)->SetValue(kKeyFilterParametric);
     w.SetKeyFilterEnabled(0, true, true);
     w.SetSelectedKeyFilter(0, true);
-    for (const TypedCase& c : kTyped) {
-        Type(*c.readout(frame()), c.typed);
-        EXPECT_FALSE(editor.root->context->IsTextEditOpen());
-        const double tolerance = std::abs(c.expected) * 1e-4 + 1e-7;
-        EXPECT_NEAR(c.read(w), c.expected, tolerance) << c.name << " '" << c.typed << "'";
-    }
+    for (const TypedCase& c : kTyped)
+        for (int zone = 0; zone < (c.perZone ? frame().GetNumZoneRows() : 1); ++zone) {
+            Type(*c.readout(frame(), zone), c.typed);
+            EXPECT_FALSE(editor.root->context->IsTextEditOpen());
+            const double tolerance = std::abs(c.expected) * 1e-4 + 1e-7;
+            EXPECT_NEAR(c.read(w, zone), c.expected, tolerance) << c.name << " " << zone << " '" << c.typed << "'";
+        }
 }
 
 TEST_F(KavrelFrameControlsTest, LookAheadTypedInSamplesIsThoseSamples) {
