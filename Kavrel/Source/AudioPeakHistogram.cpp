@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "VSTFramework/Source/CoreFramework/Controls/AudioMeter.h"
+#include "VSTFramework/Source/CoreFramework/Core/TimerManager.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
 #include "VSTFramework/Source/Decibels.h"
 
@@ -46,7 +47,7 @@ void AudioPeakHistogram::AddPeak(std::int32_t tick, float level, bool redraw) {
     const float v = level - mOffset;
     // A NaN never wins the comparison and so never becomes the pending level.
     mPending = std::max(mPending, v);
-    if (tick < mLastCommit + kCommitTicks)
+    if (TicksSince(static_cast<std::uint32_t>(mLastCommit), static_cast<std::uint32_t>(tick)) < std::uint32_t(kCommitTicks))
         return;
     mLastCommit = tick;
     const std::int32_t b = BinOfLevel(mPending);

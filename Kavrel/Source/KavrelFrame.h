@@ -84,7 +84,8 @@ public:
     static const std::array<float, kNumSteps> RatioStepTable;
     static const std::array<float, kNumSteps> AttackStepTable;
     static const std::array<float, kNumSteps> ReleaseStepTable;
-    // The first index whose entry is >= value, or the last index when every entry is smaller.
+    // The first index whose entry is >= value (or a hair below it), or the last index when every
+    // entry is smaller.
     static std::int32_t StepIndexOf(const std::array<float, kNumSteps>& table, float value);
 
     // One zone row (zone 0 the lowest, drawn at the bottom).

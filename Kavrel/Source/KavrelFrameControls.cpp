@@ -29,13 +29,24 @@ std::string Format(const char* format, Args... args) {
 
 std::int32_t ClampStep(std::int32_t value) { return std::clamp<std::int32_t>(value, 0, KavrelFrame::kNumSteps - 1); }
 
+// A value in slider steps, cut toward zero to a whole step. A value that a step wrote comes back
+// through single precision (and the gains through their linear form) a hair short of that step:
+// it counts as the step, so that a slider set by the hand stays where it was put.
+std::int32_t WholeSteps(double steps) {
+    constexpr double kStepTolerance = 1e-4;
+    return static_cast<std::int32_t>(std::trunc(steps + (steps < 0.0 ? -kStepTolerance : kStepTolerance)));
+}
+
 // Filter types without a gain: the pass and notch kinds.
 bool HasGain(std::int32_t type) { return type < 3 || type > 6; }
 
 } // namespace
 
 std::int32_t KavrelFrame::StepIndexOf(const std::array<float, kNumSteps>& table, float value) {
-    const auto found = std::find_if(table.begin(), table.end(), [value](float entry) { return entry >= value; });
+    // A ratio comes back recomputed from the zone's boundaries, a few units of single precision
+    // off the entry that set it; the entries lie at least 1% apart.
+    const float lowest = value - std::fabs(value) * 1e-4f;
+    const auto found = std::find_if(table.begin(), table.end(), [lowest](float entry) { return entry >= lowest; });
     return found == table.end() ? kNumSteps - 1 : static_cast<std::int32_t>(found - table.begin());
 }
 
@@ -231,11 +242,11 @@ void KavrelFrame::OnLatencyControlReleased(MsgCode code) {
 
 void KavrelFrame::UpdateGainSliders(bool input, bool output) {
     if (output) {
-        SetSuspended('ousl', mOutputGainSlider, static_cast<std::int32_t>(std::trunc(Workspace()->GetOutputGainDb() * 2.0)));
+        SetSuspended('ousl', mOutputGainSlider, WholeSteps(Workspace()->GetOutputGainDb() * 2.0));
         UpdateGainReadout(false);
     }
     if (input) {
-        SetSuspended('insl', mInputGainSlider, static_cast<std::int32_t>(std::trunc(Workspace()->GetInputGainDb() * 2.0)));
+        SetSuspended('insl', mInputGainSlider, WholeSteps(Workspace()->GetInputGainDb() * 2.0));
         UpdateGainReadout(true);
     }
 }
@@ -253,8 +264,7 @@ void KavrelFrame::UpdateKeyGainControls() {
 }
 
 void KavrelFrame::UpdateLookAheadControls() {
-    SetSuspended('loks', mLookAheadSlider,
-                 static_cast<std::int32_t>(std::trunc(double(Workspace()->GetLookAheadTime()) * 5000.0)));
+    SetSuspended('loks', mLookAheadSlider, WholeSteps(double(Workspace()->GetLookAheadTime()) * 5000.0));
     KeyReadout(kReadoutLookAhead);
 }
 

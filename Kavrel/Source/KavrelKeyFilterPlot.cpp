@@ -287,6 +287,7 @@ void KavrelKeyFilterPlot::Press(std::int32_t x, std::int32_t y) {
             drag->relative = true;
             drag->startFrequency =
                 Has(m.mask, kFilterParamFrequency) ? GetFilterParameter(m.filter, kFilterParamFrequency) : 0.0f;
+            drag->startHz = CurrentWorkspace()->GetKeyFilterFreq(i);
             drag->startGain = Has(m.mask, kFilterParamGain) ? GetFilterParameter(m.filter, kFilterParamGain) : 0.0f;
             drag->shapeBit = ShapeBitOf(m.mask);
             drag->startShape = drag->shapeBit
@@ -311,15 +312,23 @@ void KavrelKeyFilterPlot::Drag(std::int32_t x, std::int32_t y) {
         return;
     }
     const std::int32_t mask = GetFilterParameterMask(GetFilterType(d.filter));
+    // An axis the pointer is not moved along keeps its value: the column and row of a value
+    // hold a range of values, and going through them would move it to the one of the pixel.
     if (Has(mask, kFilterParamFrequency) && d.mode != kGainOnly) {
-        const std::int32_t column = static_cast<std::int16_t>(FreqToX(d.startFrequency) + (x - d.startPoint.x));
-        const double hz = std::floor(double(FreqAt(column)) * double(mPlugin->GetSampleRate()));
-        ws->SetKeyFilterFreq(d.index, static_cast<float>(std::clamp(hz, double(kLowestHz), double(kHighestHz))), true);
+        float hz = d.startHz;
+        if (x != d.startPoint.x) {
+            const std::int32_t column = static_cast<std::int16_t>(FreqToX(d.startFrequency) + (x - d.startPoint.x));
+            const double pixelHz = std::floor(double(FreqAt(column)) * double(mPlugin->GetSampleRate()));
+            hz = static_cast<float>(std::clamp(pixelHz, double(kLowestHz), double(kHighestHz)));
+        }
+        ws->SetKeyFilterFreq(d.index, hz, true);
     }
     // The frequency's announcement may have ended the drag (a workspace switch, a closing editor).
     if (mDrag && Has(mask, kFilterParamGain) && d.mode != kFrequencyOnly) {
-        const std::int32_t row = GainToY(d.startGain) + (y - d.startPoint.y);
-        ws->SetKeyFilterGain(d.index, std::clamp(YToGain(row), -kGainLimitDb, kGainLimitDb), true);
+        float dB = d.startGain;
+        if (y != d.startPoint.y)
+            dB = std::clamp(YToGain(GainToY(d.startGain) + (y - d.startPoint.y)), -kGainLimitDb, kGainLimitDb);
+        ws->SetKeyFilterGain(d.index, dB, true);
     }
 }
 

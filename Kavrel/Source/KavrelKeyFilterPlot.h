@@ -49,6 +49,7 @@ public:
         std::int32_t index;
         bool relative;
         float startFrequency; // fraction of the rate
+        float startHz;        // the workspace's frequency at the press
         float startGain;      // dB
         std::int32_t shapeBit;
         float startShape;     // 0..1

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Kavrel/Source/KavrelWorkspaceLimits.h"
 #include "VSTFramework/Source/Decibels.h"
@@ -187,8 +188,14 @@ void KavrelWorkspace::SetLookAheadTime(float seconds, bool notify) {
 
 void KavrelWorkspace::SetLookAheadSamples(std::int32_t samples, bool notify) {
     const double rate = GetSampleRate();
-    if (rate > 0.0)
-        SetLookAheadTime(static_cast<float>(samples / rate), notify);
+    if (!(rate > 0.0))
+        return;
+    // The time in single precision may fall a hair short of the samples; the delay and the
+    // read-out count whole samples of it, so it is taken from the side that still holds them.
+    float seconds = static_cast<float>(samples / rate);
+    if (double(seconds) * rate < double(samples))
+        seconds = std::nextafter(seconds, std::numeric_limits<float>::infinity());
+    SetLookAheadTime(seconds, notify);
 }
 
 void KavrelWorkspace::SetSelectedKeyFilter(std::int32_t filter, bool notify) {

@@ -254,6 +254,23 @@ TEST_F(KeyFilterPlotTest, DraggedValuesStayInTheirRanges) {
     editor.Release(*plot, 0, 0);
 }
 
+TEST_F(KeyFilterPlotTest, AnAxisThePointerIsNotMovedAlongKeepsItsValue) {
+    SetFilter(0, kKeyFilterParametric, 1000.0f, 3.3f, 0.5f);
+    const Point start = Marker(0);
+    const struct {
+        int dx, dy;
+    } moves[] = {{0, -4}, {12, 0}, {0, 0}, {-3, 6}, {0, 0}};
+    editor.Press(*plot, start.x, start.y);
+    for (const auto& m : moves) {
+        editor.DragTo(*plot, start.x + m.dx, start.y + m.dy);
+        const double hz = m.dx == 0 ? 1000.0 : std::floor(ColumnFrequency(start.x + m.dx, kRate) * kRate);
+        const float dB = m.dy == 0 ? 3.3f : KavrelKeyFilterPlot::YToGain(KavrelKeyFilterPlot::GainToY(3.3f) + m.dy);
+        EXPECT_NEAR(ws().GetKeyFilterFreq(0), hz, m.dx == 0 ? 0.0 : 1.0) << m.dx << "," << m.dy;
+        EXPECT_FLOAT_EQ(ws().GetKeyFilterGain(0), dB) << m.dx << "," << m.dy;
+    }
+    editor.Release(*plot, start.x, start.y);
+}
+
 TEST_F(KeyFilterPlotTest, DragMovesTheFilterResponseWithIt) {
     SetFilter(0, kKeyFilterParametric, 1000.0f, 0.0f, kOneOctave);
     const Point start = Marker(0);

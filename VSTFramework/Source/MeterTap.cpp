@@ -40,8 +40,11 @@ float MeterTap::Take() {
     for (;;) {
         const std::int32_t hold = mHoldTime.load(std::memory_order_relaxed);
         const std::uint32_t last = mLastUpdate.load(std::memory_order_relaxed);
-        // Difference form of now > last + hold, so that a wrapping tick counter does no harm.
-        const bool expired = hold != 0 && static_cast<std::int32_t>(now - last) > hold;
+        // The audio thread may have stamped a post with a later clock than this read: a stamp
+        // nearer ahead of now than behind it is fresh.
+        const std::uint32_t since = TicksSince(last, now);
+        const bool fresh = TicksSince(now, last) < since;
+        const bool expired = hold != 0 && !fresh && since > static_cast<std::uint32_t>(hold);
         const float value = expired ? mResetValue.load(std::memory_order_relaxed) : ValueOf(state);
         if (mHeld.compare_exchange_weak(state, Pack(value, true), std::memory_order_acq_rel,
                                         std::memory_order_acquire)) {

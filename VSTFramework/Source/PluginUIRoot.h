@@ -190,6 +190,7 @@ private:
     void ForgetParameterFrame(Frame* frame);
     void RemoveRegistrations(Frame* frame, std::int32_t index);
     // Shows or takes away one parameter's highlight on a frame.
-    void ShowHilite(Frame* frame, std::uint32_t id, std::int32_t index, std::int32_t style, bool highlighted,
-                    std::int32_t colourIndex);
+    void ShowHilite(Frame* frame, std::uint32_t id, bool highlighted, std::int32_t colourIndex);
+    // Corner marks, or none, for what the frame's parameters show now.
+    void UpdateFrameMarks(Frame* frame);
 };

@@ -32,8 +32,7 @@ const std::vector<std::int32_t>& PluginUIRoot::GetFrameParameters(Frame* frame) 
     return found == mFrameParameters.end() ? kNone : found->second;
 }
 
-void PluginUIRoot::ShowHilite(Frame* frame, std::uint32_t id, std::int32_t index, std::int32_t style,
-                              bool highlighted, std::int32_t colourIndex) {
+void PluginUIRoot::ShowHilite(Frame* frame, std::uint32_t id, bool highlighted, std::int32_t colourIndex) {
     if (auto* aware = dynamic_cast<ParameterHiliteAwareFrame*>(frame)) {
         if (highlighted)
             aware->AddHilite(id, colourIndex);
@@ -41,9 +40,27 @@ void PluginUIRoot::ShowHilite(Frame* frame, std::uint32_t id, std::int32_t index
             aware->RemoveHilite(id);
         return;
     }
-    FrameOverlay* previous =
-        highlighted ? frame->SetOverlay(CreateDefaultHighlighter(index, colourIndex, style)) : frame->DetachOverlay();
-    delete previous;
+    UpdateFrameMarks(frame);
+}
+
+void PluginUIRoot::UpdateFrameMarks(Frame* frame) {
+    // One overlay for all of the frame's parameters: the marks of the first highlighted one
+    // that has marks, so that what happens to one parameter leaves the others' showing.
+    const auto found = mFrameParameters.find(frame);
+    if (found != mFrameParameters.end())
+        for (std::int32_t index : found->second) {
+            if (index < 0 || static_cast<std::size_t>(index) >= mHiliteRecords.size())
+                continue;
+            const ParameterHiliteRecord& hilite = mHiliteRecords[static_cast<std::size_t>(index)];
+            if (!hilite.highlighted)
+                continue;
+            for (const ParameterHiliteRegistration& r : hilite.registrations)
+                if (r.frame == frame && r.style != kTouchOnlyStyle) {
+                    delete frame->SetOverlay(CreateDefaultHighlighter(index, hilite.colourIndex, r.style));
+                    return;
+                }
+        }
+    delete frame->DetachOverlay();
 }
 
 void PluginUIRoot::RegisterParameterFrame(Frame* frame, std::uint32_t id, std::int32_t style, bool flag) {
@@ -64,7 +81,7 @@ void PluginUIRoot::RegisterParameterFrame(Frame* frame, std::uint32_t id, std::i
         list.insert(at, registration);
         mFrameParameters[frame].push_back(index);
     }
-    ShowHilite(frame, id, index, style, hilite.highlighted, hilite.colourIndex);
+    ShowHilite(frame, id, hilite.highlighted, hilite.colourIndex);
 }
 
 void PluginUIRoot::RemoveRegistrations(Frame* frame, std::int32_t index) {
@@ -105,7 +122,7 @@ void PluginUIRoot::UnregisterParameterFrame(Frame* frame, std::uint32_t id) {
         for (std::uint32_t removed : removedIds)
             aware->RemoveHilite(removed);
     } else if (frame) {
-        delete frame->DetachOverlay();
+        UpdateFrameMarks(frame);
     }
 }
 
@@ -136,5 +153,5 @@ void PluginUIRoot::SetParameterHilite(std::int32_t index, bool highlighted, std:
     const std::vector<ParameterHiliteRegistration> registrations = hilite.registrations;
     for (const ParameterHiliteRegistration& r : registrations)
         if (r.style != kTouchOnlyStyle)
-            ShowHilite(r.frame, id, index, r.style, highlighted, colourIndex);
+            ShowHilite(r.frame, id, highlighted, colourIndex);
 }

@@ -35,7 +35,10 @@ void PluginUIRoot::MouseDown(int x, int y) {
             mCaptureFrame->DispatchMouseEvent(Frame::kMouseRelease, Point{0, 0});
             mCaptureFrame = nullptr;
         }
-        mDoubleClick = now - mLastDownTick < kDoubleClickTicks && std::abs(x - mLastDownPoint.x) <= kDoubleClickDistance &&
+        const std::uint32_t sinceLastDown =
+            TicksSince(static_cast<std::uint32_t>(mLastDownTick), static_cast<std::uint32_t>(now));
+        mDoubleClick = sinceLastDown < std::uint32_t(kDoubleClickTicks) &&
+                       std::abs(x - mLastDownPoint.x) <= kDoubleClickDistance &&
                        std::abs(y - mLastDownPoint.y) <= kDoubleClickDistance;
         mLastDownTick = now;
         mLastDownPoint = Point{x, y};

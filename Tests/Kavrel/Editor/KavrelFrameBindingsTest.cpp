@@ -433,7 +433,8 @@ TEST_F(KavrelFrameBindingsTest, HostChangesMoveTheControls) {
     EXPECT_EQ(frame().GetKeyReadout(KavrelFrame::kReadoutKeyGain)->GetText(), keyGain);
     EXPECT_NE(w.GetKeyGain(), 0.0f);
     EXPECT_EQ(frame().GetKeyGainSlider()->GetValue(), int(std::lround(2 * w.GetKeyGain())));
-    EXPECT_EQ(frame().GetInputGainSlider()->GetValue(), int(std::trunc(2 * w.GetInputGainDb())));
+    // The step of -4 dB, though the gain comes back a hair short of it through its linear form.
+    EXPECT_EQ(frame().GetInputGainSlider()->GetValue(), -8);
     EXPECT_NE(w.GetInputGainDb(), 0.0f);
     EXPECT_EQ(frame().GetLimiterButtons()[std::size_t(w.GetLimiterSpeedController()->GetValue())]->GetValue(), 1);
     EXPECT_EQ(frame().GetRMSButton()->GetValue(), w.GetRMSController()->GetValue());

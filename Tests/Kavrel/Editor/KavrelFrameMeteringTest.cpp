@@ -13,7 +13,10 @@
 #include "VSTFramework/Source/CoreFramework/Controls/BooleanButton.h"
 #include "VSTFramework/Source/CoreFramework/Controls/FloatingImageAudioMeter.h"
 #include "VSTFramework/Source/CoreFramework/Controls/GainReductionMeter.h"
+#include "VSTFramework/Source/CoreFramework/Controls/InstantActionButton.h"
 #include "VSTFramework/Source/CoreFramework/Controls/PixMapButton.h"
+#include "VSTFramework/Source/CoreFramework/Controls/PixMapSlider.h"
+#include "VSTFramework/Source/CoreFramework/Controls/StaticTextPMFrame.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
 
 QRBPluginMetaClass* CreatePluginMetaClass() { return new ProductMetaClass; }
@@ -87,6 +90,58 @@ TEST_F(KavrelFrameMeteringTest, MetersAndHistogramsFollowThePostedLevels) {
     EXPECT_NEAR(frame().GetFloatingMeters()[1]->GetLevel(), -24.0f, 1e-3);
     EXPECT_NEAR(frame().GetFloatingMeters()[2]->GetLevel(), -9.0f, 1e-3);
     ASSERT_TRUE(editor.WritePng("kavrel-main-editor-metering.png"));
+}
+
+// The millisecond counter wraps after 49.7 days, and the ticks with it (from 0xFFFFFFFF / 17 to
+// 0): meters, histograms, held arrows and double clicks go on across it as anywhere else.
+TEST_F(KavrelFrameMeteringTest, TheTickCounterWrapChangesNothing) {
+    const DWORD kTicksBeforeWrap = 30;
+    Win32TestSetTickCount(0xFFFFFFFFu - 17u * kTicksBeforeWrap);
+    PostPeaks({-6, -6, -6, -6});
+    Tick();
+    Tick();
+    // A falling level across the wrap: the meter falls, the histogram keeps counting.
+    AudioMeter& meter = *frame().GetLevelMeters()[0];
+    const AudioPeakHistogram& histogram = *frame().GetHistograms()[0];
+    const std::int32_t bin = histogram.BinOfLevel(-30.0f);
+    float shownBefore = meter.GetShownLevel();
+    for (DWORD t = 0; t < 2 * kTicksBeforeWrap; t += KavrelFrame::kMeteringTicks) {
+        PostPeaks({-30, -30, -30, -30});
+        const float binBefore = histogram.GetBin(bin);
+        Tick();
+        editor.Flush();
+        EXPECT_LE(meter.GetShownLevel(), shownBefore) << "tick " << t;
+        EXPECT_GE(meter.GetShownLevel(), -30.0f) << "tick " << t;
+        EXPECT_LE(meter.GetPeakLevel(), -6.0f + 1e-3f) << "tick " << t;
+        EXPECT_GT(histogram.GetBin(bin), binBefore) << "tick " << t;
+        shownBefore = meter.GetShownLevel();
+    }
+    // With no more posts, the level falls back to silence one hold time later.
+    Win32TestSetTickCount(0xFFFFFFFFu - 17u * 5u);
+    PostPeaks({-6, -6, -6, -6});
+    Tick();
+    editor.AdvanceTicks(KavrelFrame::kMeterHoldTicks + 2 * KavrelFrame::kMeteringTicks);
+    EXPECT_LT(meter.GetLevel(), -100.0f);
+
+    // An arrow held across the wrap repeats at its usual pace: at once, after 20 ticks, then
+    // every 6 (not yet every tick: that comes 120 ticks after the press).
+    Win32TestSetTickCount(0xFFFFFFFFu - 17u * kTicksBeforeWrap);
+    PixMapSlider& keyGain = *frame().GetKeyGainSlider();
+    keyGain.SetValue(keyGain.GetMinimum());
+    InstantActionButton& up = *frame().GetKeyGainArrow(true);
+    editor.Press(up, up.GetWidth() / 2, up.GetHeight() / 2);
+    for (int t = 0; t < 60; ++t)
+        editor.AdvanceTicks(1);
+    editor.Release(up, up.GetWidth() / 2, up.GetHeight() / 2);
+    EXPECT_EQ(keyGain.GetValue(), keyGain.GetMinimum() + 2 + (60 - 20) / 6);
+
+    // Two clicks 30 ticks apart across the wrap are no double click.
+    Win32TestSetTickCount(0xFFFFFFFFu - 17u * 10u);
+    StaticTextPMFrame& readout = *frame().GetInputGainReadout();
+    editor.Click(readout);
+    Win32TestAdvanceTickCount(17u * 30u);
+    editor.Click(readout);
+    EXPECT_FALSE(editor.root->context->IsTextEditOpen());
 }
 
 TEST_F(KavrelFrameMeteringTest, OverloadLampsLightAboveOneDecibel) {

@@ -84,9 +84,10 @@ TEST_F(ControlsPictureTest, ControlsDrawnFromTheEditorBitmap) {
     EXPECT_TRUE(Shows(p, 103, 20, 577 - 393, 1, 16, 15));
     EXPECT_TRUE(Shows(p, 50, 20, 524, 337, 32, 15));
     EXPECT_TRUE(Shows(p, 84, 20, 558, 337, 16, 15));
-    // The fill runs from the slider's left edge to the thumb (left edge at 100 x 60 / 99 = 60).
+    // The fill runs from the slider's left edge to the thumb (left edge on the pixel nearest to
+    // 100 x 60 / 99 = 60.6).
     const Rect thumb = attack->GetThumbRect();
-    EXPECT_EQ(thumb.left, 60);
+    EXPECT_EQ(thumb.left, 61);
     EXPECT_TRUE(Shows(p, 50, 60, 1, 480, thumb.left, 10));
     EXPECT_TRUE(Shows(p, 50 + thumb.left, 60, 100, 480, 8, 10));
     EXPECT_TRUE(Shows(p, 50 + thumb.right, 60, 27 + thumb.right, 416, 108 - thumb.right, 10));

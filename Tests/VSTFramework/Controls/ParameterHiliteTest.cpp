@@ -2,6 +2,8 @@
 // tells the host which parameters a held control touches.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Tests/VSTFramework/Support/ControlsFixture.h"
 #include "VSTFramework/Source/CoreFramework/Controls/BooleanButton.h"
 #include "VSTFramework/Source/CoreFramework/Controls/DefaultParameterHighlighter.h"
@@ -14,6 +16,7 @@ namespace {
 // Parameter indices of the tests' meta class.
 constexpr std::int32_t kInputGain = 0; // 'inGn'
 constexpr std::int32_t kBypass = 1;    // 'byps'
+constexpr std::int32_t kFrequency = 3; // 'kfFr'
 constexpr std::int32_t kRatio = 5;     // 'rat1'
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -124,7 +127,11 @@ TEST_F(ParameterHiliteTest, UnregisteringOneParameterKeepsTheOtherAndDestruction
     root.SetParameterHilite(kRatio, true, 3);
     root.UnregisterParameterFrame(frame, 'inGn');
     EXPECT_EQ(root.GetFrameParameters(frame), std::vector<std::int32_t>{kRatio});
-    EXPECT_EQ(frame->GetOverlay(), nullptr) << "unregistering takes the marks away";
+    ASSERT_NE(Highlighter(frame), nullptr) << "the parameter that stays keeps its marks";
+    EXPECT_EQ(Highlighter(frame)->GetColourIndex(), 3);
+    root.UnregisterParameterFrame(frame, 'rat1');
+    EXPECT_EQ(frame->GetOverlay(), nullptr) << "unregistering the last one takes the marks away";
+    root.RegisterParameterFrame(frame, 'rat1', 0, false);
     EXPECT_TRUE(root.GetHiliteRecords()[kInputGain].registrations.empty());
     delete frame;
     EXPECT_TRUE(root.GetFrameParameters(frame).empty());
@@ -138,6 +145,44 @@ TEST_F(ParameterHiliteTest, UnregisteringOneParameterKeepsTheOtherAndDestruction
     root.UnregisterParameterFrame(other, PluginUIRoot::kAllParameters);
     EXPECT_TRUE(root.GetFrameParameters(other).empty());
     EXPECT_EQ(other->GetOverlay(), nullptr);
+}
+
+// Marks of a frame of several parameters show whether any of them is highlighted: those of the
+// first highlighted one with corners, whatever happens to the others.
+TEST_F(ParameterHiliteTest, AFrameOfSeveralParametersShowsTheStateOfAllOfThem) {
+    Frame* frame = MakeFrame();
+    root.RegisterParameterFrame(frame, 'inGn', 6, false);
+    root.RegisterParameterFrame(frame, 'rat1', 7, false);
+    root.RegisterParameterFrame(frame, 'kfFr', 1, true); // touch only: never marks
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::int32_t colour, style; // -1: no marks
+    } steps[] = {
+        {"ratio highlighted", [&] { root.SetParameterHilite(kRatio, true, 3); }, 3, 7},
+        {"touch-only parameter highlighted", [&] { root.SetParameterHilite(kFrequency, true, 2); }, 3, 7},
+        {"input gain highlighted too", [&] { root.SetParameterHilite(kInputGain, true, 1); }, 1, 6},
+        {"input gain no more", [&] { root.SetParameterHilite(kInputGain, false, 1); }, 3, 7},
+        {"touch-only parameter no more", [&] { root.SetParameterHilite(kFrequency, false, 0); }, 3, 7},
+        {"another parameter registered", [&] { root.RegisterParameterFrame(frame, 'byps', 0, false); }, 3, 7},
+        {"touch-only registration added", [&] { root.RegisterParameterFrame(frame, 'byps', 1, true); }, 3, 7},
+        {"that parameter unregistered", [&] { root.UnregisterParameterFrame(frame, 'byps'); }, 3, 7},
+        {"input gain unregistered", [&] { root.UnregisterParameterFrame(frame, 'inGn'); }, 3, 7},
+        {"ratio no more", [&] { root.SetParameterHilite(kRatio, false, 0); }, -1, -1},
+        {"ratio again", [&] { root.SetParameterHilite(kRatio, true, 2); }, 2, 7},
+        {"all unregistered", [&] { root.UnregisterParameterFrame(frame, PluginUIRoot::kAllParameters); }, -1, -1},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        const DefaultParameterHighlighter* marks = Highlighter(frame);
+        if (s.colour < 0) {
+            EXPECT_EQ(frame->GetOverlay(), nullptr) << s.step;
+            continue;
+        }
+        ASSERT_NE(marks, nullptr) << s.step;
+        EXPECT_EQ(marks->GetColourIndex(), s.colour) << s.step;
+        EXPECT_EQ(marks->GetStyle(), s.style) << s.step;
+    }
 }
 
 TEST_F(ParameterHiliteTest, ASelfHighlightingFrameKeepsOneEntryPerIdAndRedrawsOnEveryChange) {

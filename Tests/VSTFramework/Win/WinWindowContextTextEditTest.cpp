@@ -170,6 +170,33 @@ TEST_F(TextEditTest, AClientDeletedDuringTheEntryHearsNothing) {
     EXPECT_FALSE(context->IsTextEditOpen());
 }
 
+// A second entry for the same client (a press passed on twice) cancels the first; the first
+// proxy's end leaves the second one linked, so the client's end still reaches it.
+TEST_F(TextEditTest, AProxyUnlinksOnlyItself) {
+    for (const bool clientFirst : {true, false}) {
+        SCOPED_TRACE(clientFirst ? "client deleted first" : "entry ended first");
+        Outcome frame;
+        auto* client = new RecordingUser(frame);
+        context->OpenTextEditDialog(kArea, "1", new TextEditDialogUserProxy(client));
+        auto* second = new TextEditDialogUserProxy(client);
+        context->OpenTextEditDialog(kArea, "2", second);
+        EXPECT_EQ(frame.calls, 1) << "the first entry was cancelled";
+        EXPECT_EQ(client->GetProxy(), second);
+        if (clientFirst) {
+            delete client;
+            EXPECT_EQ(second->GetUser(), nullptr);
+            TestingUserKey(VK_RETURN);
+            EXPECT_EQ(frame.calls, 1);
+        } else {
+            TestingUserKey(VK_RETURN);
+            EXPECT_EQ(frame.text, "2");
+            EXPECT_EQ(client->GetProxy(), nullptr);
+            delete client;
+        }
+        EXPECT_FALSE(context->IsTextEditOpen());
+    }
+}
+
 TEST_F(TextEditTest, AWindowClosedDuringTheEntryDeletesTheClientUntold) {
     HWND control = OpenEntry();
     context.reset();

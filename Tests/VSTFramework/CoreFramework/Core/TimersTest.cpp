@@ -205,6 +205,34 @@ TEST_F(TimersTest, ElapsedTicksCountFromTheStart) {
     manager->RemoveTimer(timer);
 }
 
+// The clock may move on while a pass runs: a timer that a callback restarts counts from the
+// pass, as the timers fired in it do, and waits its interval from there.
+TEST_F(TimersTest, ATimerRestartedDuringAPassWaitsForItsInterval) {
+    static TimerManager* manager = nullptr;
+    static TimerId restarted = nullptr;
+    static int fires = 0;
+    manager = services.GetTimerManager();
+    fires = 0;
+    restarted = manager->AddTimer([](TimerId, TimerWord, TimerWord, std::uint32_t) { ++fires; }, 0, 0,
+                                  kTimerPeriodic, 5);
+    TimerId restarter = manager->AddTimer(
+        [](TimerId, TimerWord, TimerWord, std::uint32_t) {
+            Win32TestAdvanceTickCount(17);
+            manager->SetTimerInterval(restarted, 5);
+        },
+        0, 0, kTimerOneShot, 0);
+    manager->Tick(); // the clock is a tick on now
+    EXPECT_EQ(fires, 0);
+    clock.AdvanceTicks(3);
+    manager->Tick();
+    EXPECT_EQ(fires, 0);
+    clock.AdvanceTicks(1);
+    manager->Tick();
+    EXPECT_EQ(fires, 1);
+    manager->RemoveTimer(restarter);
+    manager->RemoveTimer(restarted);
+}
+
 TEST_F(TimersTest, DueTestSurvivesTheCounterWrap) {
     Win32TestSetTickCount(0xFFFFFFFFu - 17u); // a tick before the counter wraps
     owner.StartTimer(kTimerPeriodic, 1000, &Owner::Fired, 1);

@@ -52,7 +52,7 @@ void AudioMeter::SetLevel(float dB) {
 float AudioMeter::DecayLevel(float target, std::int32_t now) {
     float next = target;
     if (target < mShownLevel) {
-        const float step = float(now - mLastTick) * mFallRate / 60.0f;
+        const float step = float(TicksSince(mLastTick, now)) * mFallRate / 60.0f;
         next = mShownLevel - target > step ? mShownLevel - step : target;
     }
     mShownLevel = next < mMinimumLevel ? mMinimumLevel : next;
@@ -103,9 +103,9 @@ void AudioMeter::Draw(DrawContext& context, const Rect& area) {
         if (mLevel > mPeakLevel) {
             mPeakLevel = mLevel;
             mPeakHoldStart = now;
-        } else if (now >= mPeakHoldStart + mPeakHoldTicks) {
+        } else if (std::int64_t(TicksSince(mPeakHoldStart, now)) >= mPeakHoldTicks) {
             mPeakLevel = mLevel;
-            const float fallen = mPreviousPeak - float(now - mLastTick) * mPeakFallRate / 60.0f;
+            const float fallen = mPreviousPeak - float(TicksSince(mLastTick, now)) * mPeakFallRate / 60.0f;
             if (fallen > mLevel)
                 mPeakLevel = fallen;
         }

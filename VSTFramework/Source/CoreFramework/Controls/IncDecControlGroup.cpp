@@ -72,7 +72,7 @@ void IncDecControlGroup::OnButtonMessage(MsgCode code) {
 
 void IncDecControlGroup::OnRepeat() {
     const std::int32_t direction = CurrentTimerId();
-    const std::uint32_t held = GetTicks() - mPressTick;
+    const std::uint32_t held = TicksSince(mPressTick, GetTicks());
     SetTimerInterval(direction, held < kFastAfterTicks ? kRepeatTicks : kFastRepeatTicks);
     StepTarget(direction);
 }

@@ -47,23 +47,23 @@ std::int32_t PixMapSlider::PositionToValue(std::int32_t position) {
     float fraction = 0.0f;
     if (length > 0)
         fraction = mVertical ? float(length - (p - low)) / float(length) : float(p - low) / float(length);
-    const float span = float(GetMaximum()) - float(GetMinimum());
-    return Truncate(ApplyTaper(false, fraction) * span + float(GetMinimum()));
+    // The nearest step, as ValueToPosition places the nearest pixel: a position and its value
+    // map to each other both ways while the track has at least one pixel per step.
+    const double span = double(GetMaximum()) - double(GetMinimum());
+    return Truncate(float(std::floor(double(ApplyTaper(false, fraction)) * span + 0.5) + double(GetMinimum())));
 }
 
 std::int32_t PixMapSlider::ValueToPosition(std::int32_t value) {
-    const float minimum = float(GetMinimum());
-    const float span = float(GetMaximum()) - minimum;
-    const float length = float(TravelLength());
-    float travelled = 0.0f;
-    if (span != 0.0f) {
-        const float f = ApplyTaper(true, (float(value) - minimum) / span);
-        const std::int32_t t = Truncate(f * span + minimum);
-        travelled = length * (float(t) - minimum) / span;
+    const double minimum = double(GetMinimum());
+    const double span = double(GetMaximum()) - minimum;
+    double travelled = 0.0;
+    if (span != 0.0) {
+        const double f = ApplyTaper(true, float((double(value) - minimum) / span));
+        travelled = std::floor(double(TravelLength()) * f + 0.5);
     }
     if (mVertical)
-        return ToInt16(Truncate(float(mTrack.bottom) - travelled - float(mThumbSize.y)));
-    return ToInt16(Truncate(travelled + float(mThumbSize.x) + float(mTrack.left)));
+        return ToInt16(Truncate(float(double(mTrack.bottom) - travelled - double(mThumbSize.y))));
+    return ToInt16(Truncate(float(travelled + double(mThumbSize.x) + double(mTrack.left))));
 }
 
 Rect PixMapSlider::GetThumbRect() {

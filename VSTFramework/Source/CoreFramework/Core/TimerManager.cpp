@@ -4,16 +4,12 @@
 
 std::uint32_t GetTicks() { return static_cast<std::uint32_t>(GetTickCount()) / 17u; }
 
-namespace {
-
-// Ticks from `since` to `now`. The millisecond counter wraps after 2^32 ms, so the tick count
-// wraps from 0xFFFFFFFF / 17 to 0; a later tick below an earlier one is read across that wrap.
-std::uint32_t TicksBetween(std::uint32_t since, std::uint32_t now) {
+std::uint32_t TicksSince(std::uint32_t since, std::uint32_t now) {
     constexpr std::uint32_t kTicksPerWrap = 0xFFFFFFFFu / 17u + 1u;
+    since %= kTicksPerWrap;
+    now %= kTicksPerWrap;
     return now >= since ? now - since : now + (kTicksPerWrap - since);
 }
-
-} // namespace
 
 TimerManager::~TimerManager() {
     // Owners remove their timers first; whatever is left is only memory.
@@ -31,7 +27,7 @@ TimerId TimerManager::AddTimer(TimerCallback callback, TimerWord word1, TimerWor
     timer->word2 = word2;
     timer->mode = mode;
     timer->interval = interval;
-    timer->startTick = timer->lastFireTick = GetTicks();
+    timer->startTick = timer->lastFireTick = Now();
     timer->next = mHead;
     mHead = timer;
     ++mCount;
@@ -63,9 +59,10 @@ void TimerManager::Tick() {
     const std::uint32_t now = GetTicks();
     if (!mHead)
         return;
+    mPassTick = now;
     mInTick = true;
     for (TimerRecord* timer = mHead; timer;) {
-        const bool due = TicksBetween(timer->lastFireTick, now) >= timer->interval;
+        const bool due = TicksSince(timer->lastFireTick, now) >= timer->interval;
         if (!timer->paused && !(timer->flags & 1u) && due) {
             bool fire = false;
             if (timer->mode == kTimerPeriodic) {
@@ -77,7 +74,7 @@ void TimerManager::Tick() {
             }
             if (fire) {
                 try {
-                    timer->callback(timer, timer->word1, timer->word2, TicksBetween(timer->startTick, now));
+                    timer->callback(timer, timer->word1, timer->word2, TicksSince(timer->startTick, now));
                 } catch (...) {
                 }
                 timer->lastFireTick = now;
@@ -103,6 +100,6 @@ void TimerManager::Tick() {
 
 void TimerManager::SetTimerInterval(TimerId timer, std::uint32_t interval) {
     timer->interval = interval;
-    timer->startTick = timer->lastFireTick = GetTicks();
+    timer->startTick = timer->lastFireTick = Now();
     timer->fireCount = 0;
 }

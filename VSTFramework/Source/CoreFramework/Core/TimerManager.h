@@ -17,6 +17,10 @@ enum TimerMode : std::uint32_t { kTimerPeriodic = 0, kTimerOneShot = 1 };
 
 // The system millisecond counter in ticks of 17 ms.
 std::uint32_t GetTicks();
+// Ticks from `since` to the later `now`. The millisecond counter wraps after 2^32 ms (49.7 days),
+// so the ticks go from 0xFFFFFFFF / 17 back to 0; the difference is read across that wrap.
+// Ticks are compared only through it, never directly.
+std::uint32_t TicksSince(std::uint32_t since, std::uint32_t now);
 
 struct TimerRecord {
     TimerRecord* next;
@@ -63,8 +67,13 @@ public:
     std::uint32_t GetTimerCount() const { return mCount; }
 
 private:
+    std::uint32_t Now() const { return mInTick ? mPassTick : GetTicks(); }
+
     TimerRecord* mHead = nullptr;
     std::uint32_t mCount = 0;
     bool mPurgePending = false;
     bool mInTick = false;
+    // The time of the pass under way. Timers (re)started during it start then: stamped with the
+    // clock of a moment later, they would look started after the pass and be read as due.
+    std::uint32_t mPassTick = 0;
 };
