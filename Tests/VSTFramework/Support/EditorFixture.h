@@ -160,9 +160,9 @@ public:
                            std::to_string(area.right) + "," + std::to_string(area.bottom));
     }
     void MouseEvent(int kind, std::int32_t x, std::int32_t y) override {
-        static const char* const kinds[] = {"press", "release", "enter", "leave", "move"};
+        static const char* const kKinds[] = {"press", "release", "enter", "leave", "move"};
         if (log)
-            log->push_back(std::string(kinds[kind]) + " " + name + " " + std::to_string(x) + "," + std::to_string(y));
+            log->push_back(std::string(kKinds[kind]) + " " + name + " " + std::to_string(x) + "," + std::to_string(y));
         if (kind == kMousePress && capturesOnPress)
             CaptureMouse();
         if (kind == kMouseRelease && capturesOnPress)
