@@ -5,7 +5,7 @@
 
 #include "VSTFramework/Source/CoreFramework/Controls/AudioMeter.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "Kavrel/Source/KavrelWorkspaceLimits.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/PlatformMutex.h"
+#include "VSTOrvak/Source/Decibels.h"
 #include "VSTOrvak/Source/FilterTypes.h"
 
 namespace {
