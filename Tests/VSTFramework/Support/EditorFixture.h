@@ -9,7 +9,7 @@
 
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
-#include "Resources/ThrumvaneResources.h"
+#include "Tests/VSTFramework/Support/TestArtwork.h"
 #include "Tests/VSTFramework/Support/TestCore.h"
 #include "VSTFramework/Source/CoreFramework/Controls/Frame.h"
 #include "VSTFramework/Source/CoreFramework/Controls/TextEditDialogUser.h"
@@ -224,9 +224,11 @@ struct EditorFixtureBase {
     std::vector<std::string> log;
 };
 
-inline void UseHeadlessEditorPlatform() {
+// The headless platform with the artwork of the layer under test: the framework's tests draw
+// from their own pictures (TestArtwork), the product's from the product's.
+inline void UseHeadlessEditorPlatform(void (*registerArtwork)() = TestArtwork::Register) {
     TestingUserUseHeadless();
-    RegisterThrumvaneResources();
+    registerArtwork();
     Win32TestSetMessageBoxEcho(false);
     Win32TestClearMessageBoxes();
     Win32TestSetTickCount(17 * 1000);
