@@ -125,8 +125,9 @@ THRUMVANE_PLUGIN_ENTRY short WinPlugInClose() { return ClosePlugInModule(); }
 #if defined(_WIN32)
 
 // Detach closes nothing: the host closes the module through its close entry before it lets the
-// module go, and at process end the libraries the close would call may be gone already.
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+// module go, and at process end the libraries the close would call may be gone already. C
+// linkage: the runtime's DLL entry calls it by that name.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
