@@ -7,9 +7,12 @@
 #   below "ModuleEntry": a module's exported entries (one of them named main) must never sit in
 #   an archive from which an executable could take its main.
 #
-# thrumvane_tests(DIR LIBS ...)
-#   One GoogleTest executable per *Test.cpp below DIR, labelled with its top folder. Files named
-#   *ThreadsTest.cpp are labelled "threads" instead, which the tsan preset runs.
+# thrumvane_tests(DIR LIBS ... [THREADS file ...] [EACH_KERNEL file ...])
+#   One GoogleTest executable per *Test.cpp below DIR, labelled with its top folder. The files
+#   named after THREADS (paths below DIR) are labelled "threads" instead, which the tsan preset
+#   runs; those after EACH_KERNEL run a second time on the engine's kernel for any processor.
+#   A named file that is not a test of DIR stops the configuration, so that a rename cannot
+#   drop a run unnoticed.
 
 include(GoogleTest)
 
@@ -28,8 +31,13 @@ function(thrumvane_library name dir)
 endfunction()
 
 function(thrumvane_tests dir)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;THREADS;EACH_KERNEL" ${ARGN})
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/*Test.cpp")
+    foreach(named IN LISTS ARG_THREADS ARG_EACH_KERNEL)
+        if(NOT "${dir}/${named}" IN_LIST tests)
+            message(FATAL_ERROR "thrumvane_tests: ${named} is not a test in ${dir}")
+        endif()
+    endforeach()
     file(GLOB_RECURSE helpers CONFIGURE_DEPENDS "${dir}/*Fixture*.cpp" "${dir}/Support/*.cpp")
     foreach(t IN LISTS tests)
         get_filename_component(base "${t}" NAME_WE)
@@ -44,14 +52,15 @@ function(thrumvane_tests dir)
             THRUMVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
         # One label a test (the discovered tests' properties take no lists): its folder, or
         # "threads" for the tests that ThreadSanitizer runs.
+        file(RELATIVE_PATH named "${dir}" "${t}")
         set(label "${top}")
-        if(base MATCHES "ThreadsTest$")
+        if(named IN_LIST ARG_THREADS)
             set(label threads)
         endif()
         gtest_discover_tests(${exe} PROPERTIES LABELS "${label}" DISCOVERY_TIMEOUT 60)
-        # The engine's tests once more on its kernel for any processor (the fastest one this
-        # processor has runs above).
-        if(base MATCHES "^KavrelProcessor")
+        # Once more on the engine's kernel for any processor (the fastest one this processor
+        # has runs above).
+        if(named IN_LIST ARG_EACH_KERNEL)
             gtest_discover_tests(${exe} TEST_PREFIX "baseline_kernel."
                 PROPERTIES LABELS "${label}" ENVIRONMENT "THRUMVANE_KERNEL=baseline" DISCOVERY_TIMEOUT 60)
         endif()

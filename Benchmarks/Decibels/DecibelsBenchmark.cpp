@@ -1,6 +1,6 @@
 // The audio loop's decibel conversions against the C library, per conversion, with the worst
 // error over the inputs of the run reported as a counter.
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 #include <benchmark/benchmark.h>
 

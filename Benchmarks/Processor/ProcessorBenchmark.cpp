@@ -109,8 +109,8 @@ void BM_Process(benchmark::State& state) {
         block = (block + 1) % kBlocks;
     }
     Counters(state);
-    static const char* const names[] = {"default", "representative", "silence", "tail -400 dBFS"};
-    state.SetLabel(std::string(names[setting]) + ", " + instance.processor->GetKernel().name);
+    static const char* const kNames[] = {"default", "representative", "silence", "tail -400 dBFS"};
+    state.SetLabel(std::string(kNames[setting]) + ", " + instance.processor->GetKernel().name);
 }
 BENCHMARK(BM_Process)
     ->ArgNames({"channels", "setting", "baseline"})

@@ -6,7 +6,7 @@
 #include "VSTFramework/Source/CoreFramework/Controls/AudioMeter.h"
 #include "VSTFramework/Source/CoreFramework/Core/TimerManager.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace {
 

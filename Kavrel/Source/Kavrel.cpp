@@ -140,8 +140,7 @@ void Kavrel::EndParameterBatch() {
     mCurveApplied = true;
 }
 
-// A plain frame of the editor's size stands in for the main editor frame, which the product
-// editor builds.
+// The main editor frame, at the root frame's origin.
 Frame* Kavrel::CreateEditor(PluginUIRoot* root) {
     return new KavrelFrame(this, root->GetRootFrame(), Point{0, 0});
 }

@@ -37,6 +37,8 @@ public:
     void FinishParameterBatch() override;
     void Resume() override;
     void Suspend() override;
+    // The publisher's Suspend of a message class stays callable beside the host's.
+    using MessagePublisher::Suspend;
     Frame* CreateEditor(PluginUIRoot* root) override;
     Frame* CreateAboutFrame(PluginUIRoot* root, Frame* contentFrame) override;
     std::pair<int, int> GetEditorSize() override;

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBuffered = Frame::kBuffered;
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kRed{0xFFFF, 0, 0};

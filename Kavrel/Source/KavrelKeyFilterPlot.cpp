@@ -8,9 +8,9 @@
 #include "Kavrel/Source/KavrelProcessor.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/PluginUIRoot.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
+#include "VSTOrvak/Source/Decibels.h"
 #include "VSTOrvak/Source/Filters.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/PluginCore.h"
+#include "VSTOrvak/Source/Decibels.h"
 #include "VSTOrvak/Source/Filters.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 #include "VSTOrvak/Source/Filters.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "Kavrel/Source/KavrelWorkspaceLimits.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/PlatformMutex.h"
+#include "VSTOrvak/Source/Decibels.h"
 #include "VSTOrvak/Source/FilterTypes.h"
 
 namespace {

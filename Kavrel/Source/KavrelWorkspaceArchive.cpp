@@ -11,7 +11,7 @@
 #include "DizeZizaVod/Serialization/Archive.h"
 #include "DizeZizaVod/Serialization/ArchiveSequence.h"
 #include "Kavrel/Source/KavrelWorkspaceLimits.h"
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace {
 

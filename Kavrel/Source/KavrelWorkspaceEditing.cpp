@@ -7,8 +7,8 @@
 
 #include "Kavrel/Source/KavrelWorkspace.h"
 #include "Kavrel/Source/KavrelWorkspaceLimits.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/PlatformMutex.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 using KavrelWorkspaceLimits::Clamp;
 

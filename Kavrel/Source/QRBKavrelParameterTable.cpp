@@ -109,8 +109,8 @@ void QRBKavrelMetaClass::AddParameterTable() {
                 record.AddValueText(QRBKavrelMetaClass::GetKeyInputValueName(stereo, value).c_str());
             break;
         case 'krms': {
-            static const char* const texts[] = {"peak;pk", "rms"};
-            AddTexts(record, texts);
+            static const char* const kTexts[] = {"peak;pk", "rms"};
+            AddTexts(record, kTexts);
             break;
         }
         case 'kfT1':
@@ -119,23 +119,23 @@ void QRBKavrelMetaClass::AddParameterTable() {
             AddTexts(record, kFilterTypeTexts);
             break;
         case 'kAud': {
-            static const char* const texts[] = {"Off", "In", "Out", "Processed Key;ProcKey;Proc;Prc"};
-            AddTexts(record, texts);
+            static const char* const kTexts[] = {"Off", "In", "Out", "Processed Key;ProcKey;Proc;Prc"};
+            AddTexts(record, kTexts);
             break;
         }
         case 'outA': {
-            static const char* const texts[] = {"Off", "On"};
-            AddTexts(record, texts);
+            static const char* const kTexts[] = {"Off", "On"};
+            AddTexts(record, kTexts);
             break;
         }
         case 'limT': {
-            static const char* const texts[] = {"Off", "Fast;Fst", "Med", "Slow;Slo"};
-            AddTexts(record, texts);
+            static const char* const kTexts[] = {"Off", "Fast;Fst", "Med", "Slow;Slo"};
+            AddTexts(record, kTexts);
             break;
         }
         case 'wksp': {
-            static const char* const texts[] = {"A", "B"};
-            AddTexts(record, texts);
+            static const char* const kTexts[] = {"A", "B"};
+            AddTexts(record, kTexts);
             break;
         }
         default:

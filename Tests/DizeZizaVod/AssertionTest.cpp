@@ -72,6 +72,9 @@ TEST(Allocation, BlocksAreZeroFilledAndDistinctEvenForZeroBytes) {
             dirty[i] = static_cast<char>(0xA5);
         delete[] dirty;
         std::unique_ptr<unsigned char[]> fresh(new unsigned char[4096]);
+        // The allocator wrote the block; without this the compiler may take its bytes as
+        // never written and fold the reads (Clang does).
+        asm volatile("" : : "r"(fresh.get()) : "memory");
         for (int i = 0; i < 4096; ++i)
             ASSERT_EQ(fresh[i], 0) << "byte " << i;
     }

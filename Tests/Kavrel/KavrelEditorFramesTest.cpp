@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Resources/ThrumvaneResources.h"
 #include "Tests/Kavrel/Support/ProductFixture.h"
 #include "Tests/VSTFramework/Support/EditorFixture.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AboutFrame.h"

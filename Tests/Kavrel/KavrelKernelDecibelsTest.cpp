@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Kavrel/Source/KavrelEngine.h"
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "DizeZizaVod/Serialization/XMLArchive.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/PluginServices.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace {
 

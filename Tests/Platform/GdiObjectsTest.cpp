@@ -97,10 +97,10 @@ TEST(GdiObjects, LoadBitmapDecodesResourceBitmaps) {
     static const std::vector<unsigned char> indexed =
         PackedBitmap(3, 1, 8, {0, 0, 0, 0, 0, 0xFF, 0xFF, 0}, {1, 0, 1, 0});
     static const std::vector<unsigned char> truncated(rgb.begin(), rgb.end() - 4);
-    static const Win32ResourceEntry entries[] = {{2, 9101, rgb.data(), rgb.size()},
+    static const Win32ResourceEntry kEntries[] = {{2, 9101, rgb.data(), rgb.size()},
                                                  {2, 9102, indexed.data(), indexed.size()},
                                                  {2, 9103, truncated.data(), truncated.size()}};
-    Win32RegisterResources(entries, 3);
+    Win32RegisterResources(kEntries, 3);
 
     HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(9101));
     ASSERT_NE(bitmap, nullptr);

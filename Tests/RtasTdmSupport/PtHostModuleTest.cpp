@@ -1,4 +1,6 @@
-// Loading, opening and closing a module through its entries, and what its group declares.
+// What the test module's group declares, its resource converter, and the host model around a
+// module: closing under live instances, an environment that ends first, missing libraries.
+// The entries themselves are tested in PlugInModuleEntryTest.
 #include <cstring>
 
 #include "Platform/PlugInLibrary/PlugInTypes.h"
@@ -8,81 +10,9 @@ namespace {
 
 std::string ResourceFile() { return std::string(THRUMVANE_TEST_GAIN_RTAS) + ".rsr"; }
 
-bool ResourceFileOpen(const PtHostEnvironment& environment)
-{
-    for (const auto& file : environment.GetResourceFiles())
-        if (file.path == ResourceFile() && file.open)
-            return true;
-    return false;
-}
-
 } // namespace
 
 using PtHostModule = TestGainHost;
-
-TEST_F(PtHostModule, RegisteredProceduresCountUsersAndTheLastCloseTakesTheGroup)
-{
-    Load();
-    ASSERT_TRUE(module->Registered());
-    EXPECT_EQ(module->GetGroup(), nullptr) << "the host opens a registered module, attach does not";
-    EXPECT_TRUE(environment->GetResourceFiles().empty());
-
-    EXPECT_EQ(module->Open(), 0);
-    PlugInHostAbi::Group* group = module->GetGroup();
-    ASSERT_NE(group, nullptr);
-    EXPECT_TRUE(ResourceFileOpen(*environment));
-    EXPECT_EQ(module->Open(), 0);
-    EXPECT_EQ(module->GetGroup(), group) << "a second open only counts";
-    EXPECT_EQ(environment->GetResourceFiles().size(), 1u);
-
-    EXPECT_EQ(module->Close(), 0);
-    EXPECT_EQ(module->GetGroup(), group) << "one user is left";
-    EXPECT_EQ(module->Close(), 0);
-    EXPECT_EQ(module->GetGroup(), nullptr);
-    EXPECT_FALSE(ResourceFileOpen(*environment));
-    EXPECT_EQ(module->Close(), 0) << "a close too many does no harm";
-
-    EXPECT_EQ(module->Open(), 0) << "a closed module opens again";
-    EXPECT_NE(module->GetGroup(), nullptr);
-    EXPECT_TRUE(module->Unload());
-}
-
-TEST_F(PtHostModule, WithoutRegistrationTheModuleOpensAtAttachAndClosesAtDetach)
-{
-    Load(false);
-    EXPECT_FALSE(module->Registered());
-    ASSERT_NE(module->GetGroup(), nullptr);
-    EXPECT_TRUE(ResourceFileOpen(*environment));
-    EXPECT_FALSE(module->GetGroup()->OpenedThroughWinPlugInOpen());
-
-    EXPECT_TRUE(module->Unload()) << "the module left the process";
-    EXPECT_FALSE(ResourceFileOpen(*environment));
-    EXPECT_TRUE(environment->GetGroups().empty());
-}
-
-TEST_F(PtHostModule, NewPlugInOutOfTurnKeepsTheOneGroup)
-{
-    Load();
-    ASSERT_EQ(module->Open(), 0);
-    PlugInHostAbi::Group* group = module->GetGroup();
-    EXPECT_EQ(module->CallNewPlugIn(), 0);
-    EXPECT_EQ(module->GetGroup(), group);
-    EXPECT_EQ(environment->GetGroups().size(), 1u);
-}
-
-TEST_F(PtHostModule, WinPlugInOpenOpensOnlyWithItsCode)
-{
-    Load();
-    EXPECT_EQ(module->CallWinPlugInOpen(72), -1);
-    EXPECT_EQ(module->GetGroup(), nullptr);
-    EXPECT_TRUE(environment->GetResourceFiles().empty());
-
-    EXPECT_EQ(module->CallWinPlugInOpen(73), 0);
-    ASSERT_NE(module->GetGroup(), nullptr);
-    EXPECT_TRUE(module->GetGroup()->OpenedThroughWinPlugInOpen());
-    EXPECT_EQ(module->CallWinPlugInClose(), 0);
-    EXPECT_EQ(module->GetGroup(), nullptr);
-}
 
 TEST_F(PtHostModule, TheResourceConverterSwapsItsOwnTypesOnly)
 {
@@ -155,9 +85,7 @@ TEST_F(PtHostModule, AnEnvironmentEndingFirstUnloadsItsModules)
     for (bool registration : {true, false}) {
         SCOPED_TRACE(registration);
         Load(registration);
-        if (registration) {
-            ASSERT_EQ(module->Open(), 0);
-        }
+        ASSERT_EQ(module->Open(), 0);
         std::unique_ptr<PtInstance> instance = module->CreateInstance(0);
         environment.reset();
         EXPECT_FALSE(module->IsLoaded());

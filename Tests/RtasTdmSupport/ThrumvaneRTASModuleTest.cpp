@@ -1,5 +1,5 @@
-// ThrumvaneRTAS as the host loads it: open and close counting, the entries, the resource file
-// and its converter, and the process group with its two effect types.
+// ThrumvaneRTAS's own part of its module: the converter of its resource file and the process
+// group with its two effect types. The entries it shares are tested in PlugInModuleEntryTest.
 #include <cstring>
 
 #include "Tests/RtasTdmSupport/Support/ThrumvaneHost.h"
@@ -9,65 +9,9 @@ namespace {
 
 std::string ResourceFile() { return std::string(THRUMVANE_RTAS_MODULE) + ".rsr"; }
 
-bool ResourceFileOpen(const PtHostEnvironment& environment)
-{
-    for (const auto& file : environment.GetResourceFiles())
-        if (file.path == ResourceFile() && file.open)
-            return true;
-    return false;
-}
-
 } // namespace
 
 using ThrumvaneRTASModule = ThrumvaneHost;
-
-TEST_F(ThrumvaneRTASModule, OpensAndClosesCountingUsers)
-{
-    Load();
-    ASSERT_TRUE(module->Registered());
-    EXPECT_EQ(module->GetGroup(), nullptr);
-
-    EXPECT_EQ(module->Open(), 0);
-    PlugInHostAbi::Group* group = module->GetGroup();
-    ASSERT_NE(group, nullptr);
-    EXPECT_TRUE(ResourceFileOpen(*environment)) << "the module's own path with .rsr";
-    EXPECT_EQ(module->Open(), 0);
-    EXPECT_EQ(module->Close(), 0);
-    EXPECT_EQ(module->GetGroup(), group) << "two opens and one close leave it open";
-    EXPECT_EQ(module->Close(), 0);
-    EXPECT_EQ(module->GetGroup(), nullptr);
-    EXPECT_FALSE(ResourceFileOpen(*environment));
-    EXPECT_EQ(module->Close(), 0) << "a close too many does nothing";
-    EXPECT_EQ(module->Open(), 0);
-    EXPECT_NE(module->GetGroup(), nullptr) << "a closed module opens again";
-}
-
-TEST_F(ThrumvaneRTASModule, WithoutRegistrationItOpensAtAttachAndClosesAtDetach)
-{
-    Load(false);
-    EXPECT_FALSE(module->Registered());
-    ASSERT_NE(module->GetGroup(), nullptr);
-    EXPECT_TRUE(ResourceFileOpen(*environment));
-    EXPECT_TRUE(module->Unload());
-    EXPECT_FALSE(ResourceFileOpen(*environment));
-    EXPECT_TRUE(environment->GetGroups().empty());
-}
-
-TEST_F(ThrumvaneRTASModule, WinPlugInOpenOpensOnlyWithItsCodeAndNewPlugInKeepsTheGroup)
-{
-    Load();
-    EXPECT_EQ(module->CallWinPlugInOpen(72), -1);
-    EXPECT_EQ(module->GetGroup(), nullptr);
-    EXPECT_EQ(module->CallWinPlugInOpen(73), 0);
-    PlugInHostAbi::Group* group = module->GetGroup();
-    ASSERT_NE(group, nullptr);
-    EXPECT_TRUE(group->OpenedThroughWinPlugInOpen());
-    EXPECT_EQ(module->CallNewPlugIn(), 0);
-    EXPECT_EQ(module->GetGroup(), group);
-    EXPECT_EQ(environment->GetGroups().size(), 1u);
-    EXPECT_EQ(module->CallWinPlugInClose(), 0);
-    EXPECT_EQ(module->GetGroup(), nullptr);
-}
 
 TEST_F(ThrumvaneRTASModule, GroupNamesTheMakerAndDeclaresStereoThenMono)
 {

@@ -1,4 +1,4 @@
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 #include <gtest/gtest.h>
 

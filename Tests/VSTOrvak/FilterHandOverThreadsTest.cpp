@@ -1,6 +1,6 @@
 #include "Tests/VSTOrvak/Support/FilterPool.h"
 
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 #include <gtest/gtest.h>
 

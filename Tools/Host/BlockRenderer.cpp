@@ -13,7 +13,7 @@ BlockRenderer::BlockRenderer(VstHostedPlugin& plugin, RenderSettings settings)
         throw std::invalid_argument("in-place processing cannot accumulate");
 }
 
-std::vector<std::vector<float>> BlockRenderer::render(const std::vector<std::vector<float>>& input) {
+std::vector<std::vector<float>> BlockRenderer::Render(const std::vector<std::vector<float>>& input) {
     AEffect& effect = mPlugin.effect();
     const std::size_t inputs = static_cast<std::size_t>(std::max(0, effect.numInputs));
     const std::size_t outputs = static_cast<std::size_t>(std::max(0, effect.numOutputs));

@@ -19,7 +19,7 @@ public:
 
     // input: one buffer per file channel; a mono input feeds every plug-in input. The result
     // has one buffer per plug-in output, as long as the input.
-    std::vector<std::vector<float>> render(const std::vector<std::vector<float>>& input);
+    std::vector<std::vector<float>> Render(const std::vector<std::vector<float>>& input);
 
 private:
     VstHostedPlugin& mPlugin;

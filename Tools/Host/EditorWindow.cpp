@@ -95,7 +95,7 @@ EditorWindow::~EditorWindow() {
     }
 }
 
-bool EditorWindow::idleFor(int milliseconds) {
+bool EditorWindow::IdleFor(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     bool open = true;
     do {
@@ -113,7 +113,7 @@ bool EditorWindow::idleFor(int milliseconds) {
     return open;
 }
 
-EditorPixels EditorWindow::capture() {
+EditorPixels EditorWindow::Capture() {
     XSync(mX->display, False);
     XImage* image = XGetImage(mX->display, mX->window, 0, 0, static_cast<unsigned>(mWidth),
                               static_cast<unsigned>(mHeight), AllPlanes, ZPixmap);

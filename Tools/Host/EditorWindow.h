@@ -25,10 +25,10 @@ public:
     EditorWindow& operator=(const EditorWindow&) = delete;
 
     // Idles the editor for the given time; false once the user closed the window.
-    bool idleFor(int milliseconds);
-    EditorPixels capture();
-    int width() const { return mWidth; }
-    int height() const { return mHeight; }
+    bool IdleFor(int milliseconds);
+    EditorPixels Capture();
+    int GetWidth() const { return mWidth; }
+    int GetHeight() const { return mHeight; }
 
 private:
     struct X11;

@@ -198,10 +198,10 @@ int RunProcess(const HostOptions& options, std::ostream& out, std::ostream& err)
     WavFile result;
     result.sampleRate = in.sampleRate;
     result.format = in.format;
-    result.channels = renderer.render(in.channels);
+    result.channels = renderer.Render(in.channels);
     plugin.suspend();
-    result.write(options.positionals[2]);
-    out << "Processed " << in.frames() << " frames at " << in.sampleRate << " Hz in blocks of "
+    result.Write(options.positionals[2]);
+    out << "Processed " << in.GetNumFrames() << " frames at " << in.sampleRate << " Hz in blocks of "
         << options.blockSize << (options.inPlace ? " in place" : "") << " into "
         << options.positionals[2] << " (" << result.channels.size() << " channels, latency "
         << plugin.effect().initialDelay << " samples" << (options.compensate ? " removed" : "")
@@ -241,12 +241,12 @@ int RunEditor(const HostOptions& options, std::ostream& out, std::ostream& err) 
     plugin.start(options.sampleRate, options.blockSize);
     ApplySettings(plugin, options, err);
     EditorWindow window(plugin);
-    bool open = window.idleFor(options.idleMs);
+    bool open = window.IdleFor(options.idleMs);
     while (options.show && open)
-        open = window.idleFor(1000);
+        open = window.IdleFor(1000);
     if (options.positionals.size() == 2 && open) {
-        EditorPicture::WritePng(window.capture(), options.positionals[1]);
-        out << "Wrote the editor (" << window.width() << " x " << window.height() << ") to "
+        EditorPicture::WritePng(window.Capture(), options.positionals[1]);
+        out << "Wrote the editor (" << window.GetWidth() << " x " << window.GetHeight() << ") to "
             << options.positionals[1] << "\n";
     }
     return 0;

@@ -39,7 +39,7 @@ WavFile WavFile::Read(const std::string& path) {
     return wav;
 }
 
-void WavFile::write(const std::string& path) const {
+void WavFile::Write(const std::string& path) const {
     if (channels.empty())
         throw std::runtime_error("nothing to write to " + path + ": the plug-in has no outputs");
     SF_INFO info{};
@@ -53,11 +53,11 @@ void WavFile::write(const std::string& path) const {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     sf_command(out.file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     const std::size_t count = channels.size();
-    std::vector<float> interleaved(frames() * count);
-    for (std::size_t frame = 0; frame < frames(); ++frame)
+    std::vector<float> interleaved(GetNumFrames() * count);
+    for (std::size_t frame = 0; frame < GetNumFrames(); ++frame)
         for (std::size_t c = 0; c < count; ++c)
             interleaved[frame * count + c] = channels[c][frame];
-    const sf_count_t wanted = static_cast<sf_count_t>(frames());
+    const sf_count_t wanted = static_cast<sf_count_t>(GetNumFrames());
     if (sf_writef_float(out.file, interleaved.data(), wanted) != wanted)
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(out.file));
 }

@@ -113,9 +113,9 @@ bool PtModule::Unload()
 {
     if (!mHandle)
         return true;
-    // A host closes a module before it lets it go.
-    for (int i = 0; mGroup && mClose && i < 64; ++i)
-        CallRegisteredClose();
+    // A host closes a module before it lets it go: the module's detach code closes nothing.
+    for (int i = 0; mGroup && i < 64; ++i)
+        Close();
     Track([&] {
         dlclose(mHandle);
         return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // A plug-in module loaded as the host loads it: dlopen runs its attach code, which registers
-// the module's open and close procedures with DAE.DLL (or opens the module at once when the
-// host offers no registration); the host then opens it, finds its process group and makes
-// instances of its effect types.
+// the module's open and close procedures with DAE.DLL when the host offers it; the host then
+// opens it (the registered procedure, else WinPlugInOpen), finds its process group and makes
+// instances of its effect types, and closes it before it unloads it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +41,8 @@ public:
     short CallWinPlugInOpen(int code);
     short CallWinPlugInClose();
     short CallNewPlugIn();
-    // Unloads now (detach runs); answers whether the library really left the process.
+    // Closes while the module has a group, then unloads (detach runs); answers whether the
+    // library really left the process.
     bool Unload();
     bool IsLoaded() const { return mHandle != nullptr; }
 

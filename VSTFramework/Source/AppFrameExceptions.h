@@ -1,13 +1,9 @@
 #pragma once
 // The framework's exceptions. They carry no text: the entry points that catch them report an
 // unknown error.
+#include "DizeZizaVod/Serialization/AppFrameException.h"
 
 namespace AppFrame {
-
-class Exception {
-public:
-    virtual ~Exception() = default;
-};
 
 // A window, device context, timer, text-entry control or offscreen bitmap could not be created.
 class ResAlloc : public Exception {

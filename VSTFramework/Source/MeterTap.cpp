@@ -3,8 +3,8 @@
 #include <bit>
 
 #include "VSTFramework/Source/CoreFramework/Core/TimerManager.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/MeteringManager.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 MeterTap::MeterTap(MeteringManager* manager, bool linearInput)
     // Holds 0 but counts as read, so that the first post takes its level: otherwise a decibel

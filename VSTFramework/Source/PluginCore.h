@@ -37,11 +37,8 @@ constexpr std::uint32_t kNoParameterId = 0xFFFFFFFFu;
 
 class PluginCore : public PluginCoreInterface, public PluginServices, public MessagePublisher {
 public:
-    // Settings that cannot be read.
-    class InvalidSettingsData : public AppFrame::Exception {
-    public:
-        ~InvalidSettingsData() override = default;
-    };
+    // Settings that cannot be read; the filter library below the framework throws it too.
+    using InvalidSettingsData = AppFrame::InvalidSettingsData;
 
     // While any is held, the core is changing the product itself: posts to the host are dropped.
     class InternalChangeGuard {

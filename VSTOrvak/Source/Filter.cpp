@@ -1,7 +1,7 @@
 #include "VSTOrvak/Source/Filter.h"
 
-#include "VSTFramework/Source/Decibels.h"
-#include "VSTFramework/Source/PluginCore.h"
+#include "DizeZizaVod/Serialization/AppFrameException.h"
+#include "VSTOrvak/Source/Decibels.h"
 #include "VSTOrvak/Source/FilterDesign.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ FilterCoefficients& FilterCoefficientsOf(Filter* filter, int set) {
 void InitFilter(Filter* filter, FilterType type) {
     const FilterDesignFunction design = DesignFunctionForType(type);
     if (!design)
-        throw PluginCore::InvalidSettingsData();
+        throw AppFrame::InvalidSettingsData();
     filter->type = type;
     filter->design = design;
     filter->responseOrder = 2;
@@ -94,7 +94,7 @@ void EndFilterEdit(Filter* filter) {
 
 std::int32_t SetFilterParameter(Filter* filter, std::int32_t param, float value) {
     if (!std::isfinite(value))
-        throw PluginCore::InvalidSettingsData();
+        throw AppFrame::InvalidSettingsData();
     if (!filter->design)
         return std::int32_t(filter->editBegin.load(std::memory_order_relaxed));
 

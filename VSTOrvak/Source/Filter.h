@@ -77,8 +77,9 @@ struct Filter {
     int editDepth = 0;
 };
 
-// Sets the kind's design function and defaults into both sets and designs both.
-// Throws PluginCore::InvalidSettingsData for a kind the library cannot design.
+// Sets the kind's design function and defaults into both sets and designs both. Throws
+// AppFrame::InvalidSettingsData (PluginCore::InvalidSettingsData) for a kind the library cannot
+// design.
 void InitFilter(Filter* filter, FilterType type);
 
 FilterType GetFilterType(const Filter* filter);
@@ -91,7 +92,8 @@ void EndFilterEdit(Filter* filter);
 
 // Changes one parameter of the editing set (gain in dB, clamped to the kind's ranges) and
 // redesigns the editing coefficients. Returns the new edit counter. A value that is not a
-// finite number throws PluginCore::InvalidSettingsData and changes nothing.
+// finite number throws AppFrame::InvalidSettingsData (PluginCore::InvalidSettingsData) and
+// changes nothing.
 std::int32_t SetFilterParameter(Filter* filter, std::int32_t param, float value);
 
 // One parameter of the editing set (gain in dB); 0 for a parameter the kind does not have.

@@ -1,6 +1,6 @@
 #include "VSTOrvak/Source/FilterBank.h"
 
-#include "VSTFramework/Source/PluginCore.h"
+#include "DizeZizaVod/Serialization/AppFrameException.h"
 #include "VSTOrvak/Source/FilterDesign.h"
 
 struct FilterPoolBlock {
@@ -69,7 +69,7 @@ void ReleaseFilterList(FilterList* list) {
 
 Filter* CreateFilter(FilterList* list, std::int32_t id, FilterType type) {
     if (!DesignFunctionForType(type))
-        throw PluginCore::InvalidSettingsData();
+        throw AppFrame::InvalidSettingsData();
     Filter* filter = TakeFreeSlot(list->bank, type);
     filter->name.clear();
     filter->id = id;

@@ -34,7 +34,8 @@ FilterList* NewFilterList(FilterBank* bank);
 void ReleaseFilterList(FilterList* list);
 
 // A new Filter of `type` at the end of the list, with the kind's defaults designed into both
-// sets. Throws PluginCore::InvalidSettingsData for a kind the library cannot design.
+// sets. Throws AppFrame::InvalidSettingsData (PluginCore::InvalidSettingsData) for a kind the
+// library cannot design.
 Filter* CreateFilter(FilterList* list, std::int32_t id, FilterType type);
 // Unlinks the Filter and gives its slot back to the pool; a Filter of another list is left alone.
 void RemoveFilter(FilterList* list, Filter* filter);

@@ -1,6 +1,6 @@
 #include "VSTOrvak/Source/FilterBlock.h"
 
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "VSTOrvak/Source/FilterDesign.h"
 
-#include "VSTFramework/Source/Decibels.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 #include <cmath>
 #include <numbers>

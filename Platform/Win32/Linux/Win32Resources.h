@@ -13,7 +13,7 @@ struct Win32ResourceEntry {
     std::size_t size;
 };
 
-// Makes a table of resources available to FindResource, LoadBitmap and friends of this module.
+// Makes a table of resources available to LoadBitmap in this module.
 // The table must outlive its use; registering the same table again does nothing.
 void Win32RegisterResources(const Win32ResourceEntry* entries, std::size_t count);
 

@@ -12,6 +12,7 @@
 
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/ThrumvaneResources.h"
 #include "Tests/Kavrel/Support/IOMapEditor.h"
 #include "Tests/VSTFramework/Support/ControlsFixture.h"
 

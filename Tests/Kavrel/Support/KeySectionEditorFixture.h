@@ -16,6 +16,7 @@
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelProcessor.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/ThrumvaneResources.h"
 #include "Tests/Kavrel/Support/ProductFixture.h"
 #include "Tests/VSTFramework/Support/EditorFixture.h"
 
@@ -58,7 +59,7 @@ public:
     static constexpr int kRowOffset = 60; // bitmap row shown at the window's top
 
     explicit KeySectionEditor(float rate = 44100.0f, int channels = 2) {
-        UseHeadlessEditorPlatform();
+        UseHeadlessEditorPlatform(RegisterThrumvaneResources);
         kavrel = std::make_unique<KeySectionKavrel>(&platform, ChannelConfiguration{channels, channels});
         kavrel->SetSampleRate(rate);
         kavrel->SetBlockSize(1024);

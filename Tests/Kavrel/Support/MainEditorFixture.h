@@ -18,6 +18,7 @@
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelFrame.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/ThrumvaneResources.h"
 #include "Tests/Kavrel/Support/ProductFixture.h"
 #include "Tests/VSTFramework/Support/EditorFixture.h"
 #include "Tests/VSTFramework/Support/HostedWindowFixture.h"
@@ -38,7 +39,7 @@ private:
 class MainEditor {
 public:
     explicit MainEditor(ChannelConfiguration configuration = {2, 2}) {
-        UseHeadlessEditorPlatform();
+        UseHeadlessEditorPlatform(RegisterThrumvaneResources);
         TestingUserClearFileDialogs();
         for (int key : {VK_CONTROL, VK_SHIFT})
             TestingUserSetKeyState(key, false);

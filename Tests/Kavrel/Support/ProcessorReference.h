@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Kavrel/Source/KavrelWorkspace.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "Tests/VSTOrvak/Support/FilterReference.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace ProcessorReference {
 

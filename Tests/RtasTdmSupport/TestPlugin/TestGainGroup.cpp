@@ -1,6 +1,9 @@
 #include "Tests/RtasTdmSupport/TestPlugin/TestGainGroup.h"
 
+#include <cstdlib>
+
 #include "Platform/PlugInLibrary/CEffectTypeRTAS.h"
+#include "Platform/PlugInLibrary/CPlugInError.h"
 #include "Tests/RtasTdmSupport/TestPlugin/TestGainIds.h"
 #include "Tests/RtasTdmSupport/TestPlugin/TestGainProcessAS.h"
 
@@ -35,6 +38,9 @@ TestGainGroup::TestGainGroup()
 
 void TestGainGroup::CreateEffectTypes()
 {
+    // Tests of a failing open set this to the kit error the group's set-up is to throw.
+    if (const char* error = std::getenv(TestGain::kOpenErrorVariable))
+        throw CPlugInError(ComponentResult(std::atoi(error)));
     AddEffectType(MakeType(TestGain::kStereoType, PlugInLib::kStemStereo, true));
     AddEffectType(MakeType(TestGain::kMonoType, PlugInLib::kStemMono, false));
 }

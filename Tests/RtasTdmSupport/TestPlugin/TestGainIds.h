@@ -24,6 +24,9 @@ enum Control : std::int32_t {
 // InitializeEffect refuses sample rates outside 8 kHz .. 384 kHz with this code.
 constexpr ComponentResult kBadSampleRate = -7310;
 
+// Set to a number, the group's set-up throws the kit error of that code (a failing open).
+constexpr const char* kOpenErrorVariable = "THRUMVANE_TEST_GAIN_OPEN_ERROR";
+
 // Largest block the process hands its gain stage.
 constexpr std::int32_t kMaxBlock = 4096;
 

@@ -9,7 +9,7 @@
 
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
-#include "Resources/ThrumvaneResources.h"
+#include "Tests/VSTFramework/Support/TestArtwork.h"
 #include "Tests/VSTFramework/Support/TestCore.h"
 #include "VSTFramework/Source/CoreFramework/Controls/Frame.h"
 #include "VSTFramework/Source/CoreFramework/Controls/TextEditDialogUser.h"
@@ -160,9 +160,9 @@ public:
                            std::to_string(area.right) + "," + std::to_string(area.bottom));
     }
     void MouseEvent(int kind, std::int32_t x, std::int32_t y) override {
-        static const char* const kinds[] = {"press", "release", "enter", "leave", "move"};
+        static const char* const kKinds[] = {"press", "release", "enter", "leave", "move"};
         if (log)
-            log->push_back(std::string(kinds[kind]) + " " + name + " " + std::to_string(x) + "," + std::to_string(y));
+            log->push_back(std::string(kKinds[kind]) + " " + name + " " + std::to_string(x) + "," + std::to_string(y));
         if (kind == kMousePress && capturesOnPress)
             CaptureMouse();
         if (kind == kMouseRelease && capturesOnPress)
@@ -224,9 +224,11 @@ struct EditorFixtureBase {
     std::vector<std::string> log;
 };
 
-inline void UseHeadlessEditorPlatform() {
+// The headless platform with the artwork of the layer under test: the framework's tests draw
+// from their own pictures (TestArtwork), the product's from the product's.
+inline void UseHeadlessEditorPlatform(void (*registerArtwork)() = TestArtwork::Register) {
     TestingUserUseHeadless();
-    RegisterThrumvaneResources();
+    registerArtwork();
     Win32TestSetMessageBoxEcho(false);
     Win32TestClearMessageBoxes();
     Win32TestSetTickCount(17 * 1000);

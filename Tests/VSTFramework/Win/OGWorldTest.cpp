@@ -82,8 +82,8 @@ TEST(OGWorld, TakesTheSizeOfItsRectangleOrBitmap) {
         std::memcpy(out.data(), &h, sizeof h);
         return out;
     }();
-    static const Win32ResourceEntry entry[] = {{2, 5101, data.data(), data.size()}};
-    Win32RegisterResources(entry, 1);
+    static const Win32ResourceEntry kEntries[] = {{2, 5101, data.data(), data.size()}};
+    Win32RegisterResources(kEntries, 1);
     OGWorld picture(5101, nullptr);
     picture.GetBounds(bounds);
     EXPECT_EQ(bounds, (Rect{0, 0, 4, 3}));

@@ -230,8 +230,8 @@ const std::vector<unsigned char>& Picture() {
 }
 
 void RegisterPicture() {
-    static const Win32ResourceEntry entries[] = {{2, 4242, Picture().data(), Picture().size()}};
-    Win32RegisterResources(entries, 1);
+    static const Win32ResourceEntry kEntries[] = {{2, 4242, Picture().data(), Picture().size()}};
+    Win32RegisterResources(kEntries, 1);
 }
 
 TEST(WinContext, DrawPictureCopiesTheResourceAndRefusesMissingOnes) {

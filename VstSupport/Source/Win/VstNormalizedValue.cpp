@@ -1,7 +1,7 @@
 #include "VstSupport/Source/Win/VstNormalizedValue.h"
 
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/ParameterRecord.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace VstNormalizedValue {
 

@@ -5,8 +5,8 @@
 
 #include "VSTFramework/Source/CoreFramework/Core/TimerManager.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
-#include "VSTFramework/Source/Decibels.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
+#include "VSTOrvak/Source/Decibels.h"
 
 namespace {
 std::int32_t TruncateToInt32(double v) {
