@@ -189,7 +189,7 @@ protected:
         for (int attempt = 1;; ++attempt) {
             if (arguments[0] == "create")
                 RunProgram({"/bin/rm", "-rf", arguments[1]});
-            const ProgramResult r = run(command, 120);
+            const ProgramResult r = run(command, 60);
             const SessionReport report = ParseReport(r.out);
             if (report.done || r.status < 128 || attempt == 3) {
                 EXPECT_TRUE(report.done) << "status " << r.status << "\n" << r.out << r.err;
