@@ -242,6 +242,12 @@ int RunEditor(const HostOptions& options, std::ostream& out, std::ostream& err) 
     ApplySettings(plugin, options, err);
     EditorWindow window(plugin);
     bool open = window.idleFor(options.idleMs);
+    for (const HostOptions::Point& point : options.clicks) {
+        if (!open)
+            break;
+        window.click(point.x, point.y);
+        open = window.idleFor(options.idleMs);
+    }
     while (options.show && open)
         open = window.idleFor(1000);
     if (options.positionals.size() == 2 && open) {

@@ -1,0 +1,33 @@
+# The Windows build's tests, run under Wine: the modules' exports and imports, the drawing
+# layer's pixel tests against Wine's GDI, and the modules in Windows builds of our hosts.
+
+# Wine makes its prefix on first use; every test waits for that to be done once.
+add_test(NAME WinePrefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+set_tests_properties(WinePrefix PROPERTIES FIXTURES_SETUP wine LABELS windows)
+
+foreach(module IN ITEMS "ThrumvaneVST;VSTPluginMain,main" "ThrumvaneRTAS;NewPlugIn,WinPlugInOpen,WinPlugInClose")
+    list(GET module 0 name)
+    list(GET module 1 exports)
+    add_test(NAME WindowsModule.${name}.ExportsAndImports
+        COMMAND ${CMAKE_COMMAND} "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DMODULE=$<TARGET_FILE:${name}>"
+            "-DEXPORTS=${exports}" -P "${CMAKE_SOURCE_DIR}/cmake/CheckWindowsModule.cmake")
+    set_tests_properties(WindowsModule.${name}.ExportsAndImports PROPERTIES LABELS windows)
+endforeach()
+
+# Tests that hold the Windows modules against the Linux build of the same tree.
+set(THRUMVANE_LINUX_BUILD "${CMAKE_SOURCE_DIR}/build/default" CACHE PATH
+    "The Linux build (default preset) that the Windows modules are compared with")
+
+add_test(NAME WineVstHost.WindowsModuleAgreesWithTheLinuxModule
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/VstSupport/Wine/WindowsModuleTest.sh"
+        "${THRUMVANE_LINUX_BUILD}" $<TARGET_FILE:thrumvane-host> $<TARGET_FILE:ThrumvaneVST>
+        "${CMAKE_CURRENT_BINARY_DIR}/WineVstHost" ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(WineVstHost.WindowsModuleAgreesWithTheLinuxModule PROPERTIES
+    FIXTURES_REQUIRED wine LABELS windows)
+
+# Needs an X display (scripts/windows runs the tests under xvfb-run).
+add_test(NAME WineVstHost.EditorDrawsAndTakesAClick
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/VstSupport/Wine/WindowsEditorTest.sh"
+        $<TARGET_FILE:thrumvane-host> $<TARGET_FILE:ThrumvaneVST>
+        "${CMAKE_CURRENT_BINARY_DIR}/WineVstEditor" ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(WineVstHost.EditorDrawsAndTakesAClick PROPERTIES FIXTURES_REQUIRED wine LABELS windows)
