@@ -31,3 +31,18 @@ add_test(NAME WineVstHost.EditorDrawsAndTakesAClick
         $<TARGET_FILE:thrumvane-host> $<TARGET_FILE:ThrumvaneVST>
         "${CMAKE_CURRENT_BINARY_DIR}/WineVstEditor" ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(WineVstHost.EditorDrawsAndTakesAClick PROPERTIES FIXTURES_REQUIRED wine LABELS windows)
+
+# The drawing layer's pixel tests, built against the real API and run against Wine's GDI.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+file(GLOB gdi_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Platform/Gdi*Test.cpp")
+foreach(t IN LISTS gdi_tests)
+    get_filename_component(base "${t}" NAME_WE)
+    set(exe "Platform_${base}")
+    add_executable(${exe} "${t}")
+    target_link_libraries(${exe} PRIVATE platform_win32 GTest::gtest GTest::gtest_main)
+    target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Tests")
+    target_link_options(${exe} PRIVATE -static)
+    gtest_discover_tests(${exe} PROPERTIES LABELS windows DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+endforeach()
