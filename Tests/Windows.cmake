@@ -44,5 +44,24 @@ foreach(t IN LISTS gdi_tests)
     target_link_libraries(${exe} PRIVATE platform_win32 GTest::gtest GTest::gtest_main)
     target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Tests")
     target_link_options(${exe} PRIVATE -static)
-    gtest_discover_tests(${exe} PROPERTIES LABELS windows DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${exe} PROPERTIES LABELS windows FIXTURES_REQUIRED wine DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST)
+endforeach()
+
+# ThrumvaneRTAS.dll in the Windows build of the Pro Tools host model: loading, opening and its
+# effect types, and processing. The module's path is given as Windows gives it back to the
+# module (Wine's drive Z: is the file system's root), so the paths the module derives from its
+# own name are the ones the tests expect.
+set(rtas_module_unix "${CMAKE_BINARY_DIR}/RtasTdmSupport/ThrumvaneRTAS.dll")
+string(REPLACE "/" "\\\\" rtas_module "Z:${rtas_module_unix}")
+foreach(t IN ITEMS ThrumvaneRTASModuleTest ThrumvaneRTASAudioTest)
+    set(exe "RtasTdmSupport_${t}")
+    add_executable(${exe} "${CMAKE_CURRENT_SOURCE_DIR}/RtasTdmSupport/${t}.cpp")
+    target_link_libraries(${exe} PRIVATE thrumvane_pthost GTest::gtest GTest::gtest_main)
+    target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Tests")
+    target_compile_definitions(${exe} PRIVATE _USE_MATH_DEFINES "THRUMVANE_RTAS_MODULE=\"${rtas_module}\"")
+    target_link_options(${exe} PRIVATE -static)
+    add_dependencies(${exe} ThrumvaneRTAS)
+    gtest_discover_tests(${exe} PROPERTIES LABELS windows FIXTURES_REQUIRED wine DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST)
 endforeach()
