@@ -16,6 +16,17 @@
 
 include(GoogleTest)
 
+# A Windows build runs its programs (tests, gtest's discovery, the hosts) under Wine, in a
+# prefix of the build's own, quietly, with no offer to install what Windows programs rarely need.
+if(WIN32 AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(THRUMVANE_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+    if(THRUMVANE_WINE)
+        set(THRUMVANE_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+        set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPREFIX=${THRUMVANE_WINE_PREFIX}" WINEDEBUG=-all
+            "WINEDLLOVERRIDES=mscoree,mshtml=" "${THRUMVANE_WINE}")
+    endif()
+endif()
+
 function(thrumvane_library name dir)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
@@ -75,6 +86,16 @@ function(thrumvane_benchmark name)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
 endfunction()
 
+# thrumvane_windows_module(NAME DEF)
+#   What every Windows module gets: its bitmaps as resources, exports only from the
+#   module-definition file DEF, and the C++ runtime, libgcc and the thread library linked in, so
+#   the module needs nothing but Windows' own DLLs.
+function(thrumvane_windows_module name def)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:thrumvane_bitmaps_rc> "${def}")
+    target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+    set_target_properties(${name} PROPERTIES PREFIX "" LINK_DEPENDS "${def}")
+endfunction()
+
 # thrumvane_vst_module(NAME SOURCES ... LIBS ... [OUTPUT_NAME name])
 #   A VST 2 module (NAME.so, no "lib" prefix) from SOURCES and LIBS, with the module's own
 #   allocation operators. Its sources define createEffectInstance (Platform/VstSdk/
@@ -89,12 +110,16 @@ function(thrumvane_vst_module name)
         $<TARGET_OBJECTS:thrumvane_alloc>)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_vstsdk)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-    set(map "${CMAKE_SOURCE_DIR}/cmake/vst-module.map")
-    target_link_options(${name} PRIVATE
-        # Everything but the entries stays local to the module.
-        "LINKER:--version-script=${map}"
-        "LINKER:--no-undefined")
-    set_target_properties(${name} PROPERTIES PREFIX "" NO_SONAME ON LINK_DEPENDS "${map}")
+    if(WIN32)
+        thrumvane_windows_module(${name} "${CMAKE_SOURCE_DIR}/cmake/vst-module.def")
+    else()
+        set(map "${CMAKE_SOURCE_DIR}/cmake/vst-module.map")
+        target_link_options(${name} PRIVATE
+            # Everything but the entries stays local to the module.
+            "LINKER:--version-script=${map}"
+            "LINKER:--no-undefined")
+        set_target_properties(${name} PROPERTIES PREFIX "" NO_SONAME ON LINK_DEPENDS "${map}")
+    endif()
     if(ARG_OUTPUT_NAME)
         set_target_properties(${name} PROPERTIES OUTPUT_NAME "${ARG_OUTPUT_NAME}")
     endif()

@@ -4,6 +4,10 @@
 #include <cstdint>
 
 #include "Platform/PlugInLibrary/PlugInHostInterface.h"
+// The Windows headers come first, so their SetPort (a macro for SetPortA) cannot rename the
+// view's SetPort in any file that includes both.
+#include "Platform/Win32/Win32.h"
+#undef SetPort
 
 typedef PlugInHostAbi::ViewRect PlugInViewRect;
 

@@ -12,6 +12,8 @@
 #include "Platform/Win32/Linux/Win32MessageBox.h"
 #include "Platform/Win32/Linux/Win32File.h"
 #include "Platform/Win32/Linux/Win32Float.h"
+// What a DLL's resource section holds on Windows: the module registers its embedded table.
+#include "Platform/Win32/Linux/Win32Resources.h"
 #if __has_include("Platform/Win32/Linux/Win32Gdi.h")
 #include "Platform/Win32/Linux/Win32Gdi.h"
 #endif

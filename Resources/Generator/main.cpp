@@ -1,5 +1,6 @@
-// thrumvane-artwork: draws the module's bitmaps and writes the source that embeds them.
-//   thrumvane-artwork <generated .cpp> <review folder> <skin regions .csv>
+// thrumvane-artwork: draws the module's bitmaps and writes the source that embeds them, and
+// for Windows modules also the bitmaps as .bmp files with their resource script.
+//   thrumvane-artwork <generated .cpp> <review folder> <skin regions .csv> [<resource script .rc>]
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,7 +18,8 @@
 
 namespace {
 
-int Run(const std::string& sourcePath, const std::string& reviewDir, const std::string& regionsPath)
+int Run(const std::string& sourcePath, const std::string& reviewDir, const std::string& regionsPath,
+        const std::string& scriptPath)
 {
     using namespace Artwork;
     // The editor draws its text in "Arial"; the art uses the same face.
@@ -35,6 +37,8 @@ int Run(const std::string& sourcePath, const std::string& reviewDir, const std::
     writer.AddBitmap(8000, BitmapEncoder::ResourcePayload(information, 24));
     writer.AddBitmap(8001, BitmapEncoder::ResourcePayload(warning, 24));
     writer.Write(sourcePath);
+    if (!scriptPath.empty())
+        writer.WriteResourceScript(scriptPath);
 
     BitmapEncoder::WritePng(skin, reviewDir + "/bitmap-5555-skin.png");
     BitmapEncoder::WritePng(about, reviewDir + "/bitmap-2200-about.png");
@@ -50,13 +54,14 @@ int Run(const std::string& sourcePath, const std::string& reviewDir, const std::
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <generated .cpp> <review folder> <skin regions .csv>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <generated .cpp> <review folder> <skin regions .csv> [<resource script .rc>]\n",
+            argv[0]);
         return 2;
     }
     int status = 1;
     try {
-        status = Run(argv[1], argv[2], argv[3]);
+        status = Run(argv[1], argv[2], argv[3], argc == 5 ? argv[4] : "");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "thrumvane-artwork: %s\n", e.what());
     }

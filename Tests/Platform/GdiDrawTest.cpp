@@ -5,6 +5,7 @@
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
 #include "Platform/Support/GdiCanvas.h"
+#include "Platform/Support/WineGdi.h"
 
 using Art = std::vector<std::string>;
 
@@ -134,7 +135,12 @@ TEST(GdiDraw, SetPixelAndGetPixelOnTheBitmap) {
     EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(canvas.dc, 3, 0), CLR_INVALID);
     EXPECT_EQ(GetPixel(canvas.dc, -1, 0), CLR_INVALID);
-    EXPECT_EQ(SetPixel(canvas.dc, 0, 2, RGB(0, 0, 0)), CLR_INVALID);
+    // Windows: SetPixel fails with -1 outside the bitmap. Wine departs from that: it answers 0.
+    const COLORREF outside = SetPixel(canvas.dc, 0, 2, RGB(0, 0, 0));
+    if (!UnderWine()) {
+        EXPECT_EQ(outside, CLR_INVALID);
+    }
+    EXPECT_EQ(GetPixel(canvas.dc, 0, 1), RGB(255, 255, 255));
 }
 
 TEST(GdiDraw, ScreenFormatIs32BitsAt96Dpi) {

@@ -10,6 +10,7 @@
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
 #include "Platform/Support/GdiCanvas.h"
+#include "Platform/Support/WineGdi.h"
 
 namespace {
 
@@ -42,8 +43,12 @@ TEST(GdiObjects, SelectReturnsThePreviousObjectAndDeletedHandlesAreRefused) {
         SelectObject(canvas.dc, old);
         EXPECT_EQ(GetObjectType(red), 0u);
         EXPECT_EQ(SelectObject(canvas.dc, red), nullptr);
-        // A bitmap in use cannot be deleted, nor selected into a second DC.
-        EXPECT_FALSE(DeleteObject(canvas.bitmap));
+        // A bitmap in use cannot be deleted (Windows answers zero for an object selected into a
+        // DC), nor selected into a second DC. Wine departs from the first: it answers success.
+        const BOOL deleted = DeleteObject(canvas.bitmap);
+        if (!UnderWine()) {
+            EXPECT_FALSE(deleted);
+        }
         HDC other = CreateCompatibleDC(canvas.dc);
         EXPECT_EQ(SelectObject(other, canvas.bitmap), nullptr);
         DeleteDC(other);

@@ -5,6 +5,7 @@
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
 #include "Platform/Support/GdiCanvas.h"
+#include "Platform/Support/WineGdi.h"
 
 using Art = std::vector<std::string>;
 
@@ -96,9 +97,15 @@ TEST(GdiClip, DrawingStaysInsideTheSelectedRegion) {
     DeleteObject(clip);
     RECT all{0, 0, 6, 4};
     FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    // Pixels outside the clip region cannot be set or read.
-    EXPECT_EQ(SetPixel(canvas.dc, 2, 1, RGB(0, 0, 0)), CLR_INVALID);
-    EXPECT_EQ(GetPixel(canvas.dc, 2, 1), CLR_INVALID);
+    // Pixels outside the clip region cannot be set or read: Windows answers CLR_INVALID to both.
+    // Wine departs from that: SetPixel answers 0 (and sets nothing, as the picture below shows)
+    // and GetPixel reads the pixel.
+    const COLORREF set = SetPixel(canvas.dc, 2, 1, RGB(0, 0, 0));
+    const COLORREF read = GetPixel(canvas.dc, 2, 1);
+    if (!UnderWine()) {
+        EXPECT_EQ(set, CLR_INVALID);
+        EXPECT_EQ(read, CLR_INVALID);
+    }
     RECT box{};
     EXPECT_EQ(GetClipBox(canvas.dc, &box), COMPLEXREGION);
     EXPECT_EQ(box.right, 6);
@@ -124,7 +131,9 @@ TEST(GdiClip, ClipBoxIsLimitedToTheBitmap) {
     SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
     MoveToEx(canvas.dc, 0, 0, nullptr);
     LineTo(canvas.dc, 0, 5);
-    EXPECT_EQ(GetPixel(canvas.dc, 0, 1), CLR_INVALID);
+    // Windows: CLR_INVALID outside the clip region; Wine departs from that and reads the pixel,
+    // which the clipped line left white.
+    EXPECT_EQ(GetPixel(canvas.dc, 0, 1), UnderWine() ? RGB(255, 255, 255) : CLR_INVALID);
     EXPECT_EQ(GetPixel(canvas.dc, 0, 2), RGB(0, 0, 0));
     DeleteObject(big);
 }

@@ -16,6 +16,7 @@
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
 #include "Platform/Support/GdiCanvas.h"
+#include "Platform/Support/WineGdi.h"
 
 namespace {
 
@@ -117,7 +118,10 @@ TEST(GdiText, TextLandsWhereItsExtentSays) {
     EXPECT_GE(ink.left, 10);
     EXPECT_LE(ink.left, 12); // the H's left side bearing
     EXPECT_LE(ink.right, 10 + size.cx);
-    EXPECT_GE(ink.right, 10 + size.cx - 2);
+    // Windows smooths text by default, and the g's smoothed edge reaches into the last pixels of
+    // its advance. Wine departs from that: it draws this text without anti-aliasing, so its ink
+    // stops a pixel sooner.
+    EXPECT_GE(ink.right, 10 + size.cx - (UnderWine() ? 3 : 2));
     EXPECT_GE(ink.top, 5);
     EXPECT_LE(ink.bottom, 5 + size.cy);
     EXPECT_GT(ink.bottom, 5 + tm.tmAscent); // the g descends below the baseline
@@ -157,7 +161,14 @@ TEST(GdiText, DrawTextBreaksBetweenWordsAndMeasuresWithCalcRect) {
     GetTextExtentPoint32(canvas.dc, "Attack time", 11, &twoWords);
 
     const char* text = "Attack time of the zone";
-    RECT r{0, 0, twoWords.cx, 0};
+    // Windows breaks a line where a word would extend past the rectangle's edge, so a word that
+    // ends on the edge stays on its line, and the blank at the break belongs to no line. Wine
+    // departs from that: it counts the blank after a line's last word into the line, which then
+    // fits only with it and is measured with it.
+    SIZE blank{};
+    GetTextExtentPoint32(canvas.dc, " ", 1, &blank);
+    const int exactFit = twoWords.cx + (UnderWine() ? blank.cx : 0);
+    RECT r{0, 0, exactFit, 0};
     int height = DrawText(canvas.dc, text, -1, &r, DT_WORDBREAK | DT_CALCRECT);
     // "Attack time" / "of the zone" fit the width exactly once each.
     SIZE rest{};
@@ -165,7 +176,7 @@ TEST(GdiText, DrawTextBreaksBetweenWordsAndMeasuresWithCalcRect) {
     ASSERT_LE(rest.cx, twoWords.cx);
     EXPECT_EQ(height, 2 * tm.tmHeight);
     EXPECT_EQ(r.bottom, 2 * tm.tmHeight);
-    EXPECT_EQ(r.right, twoWords.cx);
+    EXPECT_EQ(r.right, exactFit);
 
     // Line breaks in the text start new lines; with DT_SINGLELINE they do not.
     RECT lines{0, 0, 200, 0};
@@ -180,12 +191,12 @@ TEST(GdiText, DrawTextBreaksBetweenWordsAndMeasuresWithCalcRect) {
     EXPECT_EQ(narrow.bottom, tm.tmHeight);
 
     // Drawing puts the text inside the rectangle (top alignment) and draws nothing when empty.
-    RECT box{20, 10, 20 + twoWords.cx, 60};
+    RECT box{20, 10, 20 + exactFit, 60};
     SetBkMode(canvas.dc, TRANSPARENT);
     DrawText(canvas.dc, text, -1, &box, DT_WORDBREAK);
     RECT ink = Ink(canvas);
     EXPECT_GE(ink.left, 20);
-    EXPECT_LE(ink.right, 20 + twoWords.cx);
+    EXPECT_LE(ink.right, 20 + exactFit);
     EXPECT_GE(ink.top, 10);
     EXPECT_GT(ink.bottom, 10 + tm.tmHeight);
     EXPECT_LE(ink.bottom, 10 + 2 * tm.tmHeight);

@@ -3,6 +3,10 @@
 #include "Tests/RtasTdmSupport/Support/ThrumvaneHost.h"
 #include "Tools/PtHost/DrawingPort.h"
 
+#if defined(_WIN32)
+#include "Platform/Win32/Win32.h"
+#endif
+
 using ThrumvaneRTASAudio = ThrumvaneHost;
 
 TEST_F(ThrumvaneRTASAudio, LongHostCallsAreProcessedWholeInMonoAndStereo)
@@ -96,7 +100,14 @@ TEST_F(ThrumvaneRTASAudio, TheDelayIsTheLatencyLess32)
     EXPECT_EQ(instance->GetDelaySamples(), 0);
     // The product tells a new look-ahead latency from the editor's sync pass.
     DrawingPort port;
+#if defined(_WIN32)
+    // The view's window goes inside the host's, which Windows needs to exist.
+    HWND host = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 632, 419, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    port.nativeWindow = host;
+#else
     port.nativeWindow = reinterpret_cast<void*>(std::uintptr_t(0x4000003));
+#endif
     ASSERT_EQ(instance->OpenView(&port), 0);
     instance->DrawView(PlugInHostAbi::ViewRect{0, 0, 419, 632});
     // Look-ahead times and the latency they give at 48 kHz: int(48000 x time), within the one
@@ -110,6 +121,9 @@ TEST_F(ThrumvaneRTASAudio, TheDelayIsTheLatencyLess32)
     }
     EXPECT_EQ(instance->GetDelaySamples(), 0) << "24 samples of latency are no delay, not a negative one";
     EXPECT_EQ(instance->CloseView(), 0);
+#if defined(_WIN32)
+    DestroyWindow(host);
+#endif
 }
 
 TEST_F(ThrumvaneRTASAudio, TheRightChannelAloneTellsTheLengthOfTheCall)

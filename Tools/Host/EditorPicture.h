@@ -1,4 +1,4 @@
-// Writes an editor's pixels as a PNG file.
+// Writes an editor's pixels as a PNG file (on Windows a BMP file).
 #pragma once
 #include "Tools/Host/EditorWindow.h"
 

@@ -242,6 +242,12 @@ int RunEditor(const HostOptions& options, std::ostream& out, std::ostream& err) 
     ApplySettings(plugin, options, err);
     EditorWindow window(plugin);
     bool open = window.IdleFor(options.idleMs);
+    for (const HostOptions::Point& point : options.clicks) {
+        if (!open)
+            break;
+        window.Click(point.x, point.y);
+        open = window.IdleFor(options.idleMs);
+    }
     while (options.show && open)
         open = window.IdleFor(1000);
     if (options.positionals.size() == 2 && open) {

@@ -72,6 +72,13 @@ HostOptions HostOptions::Parse(const std::vector<std::string>& arguments) {
             options.idleMs = static_cast<int>(ParseInteger(value(), argument, 0, 600000));
         } else if (argument == "--show") {
             options.show = true;
+        } else if (argument == "--click") {
+            const std::string point = value();
+            const std::size_t comma = point.find(',');
+            if (comma == std::string::npos)
+                throw HostUsageError("--click needs X,Y, not '" + point + "'");
+            options.clicks.push_back({static_cast<int>(ParseInteger(point.substr(0, comma), argument, 0, 32767)),
+                                      static_cast<int>(ParseInteger(point.substr(comma + 1), argument, 0, 32767))});
         } else if (argument == "--compensate") {
             options.compensate = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -134,6 +141,8 @@ const char* HostOptions::Usage() {
            "Editor:\n"
            "  --idle-ms N                  Idle the editor N ms before the picture (default 500).\n"
            "  --show                       Keep the editor open until its window is closed.\n"
+           "  --click X,Y                  After idling, click the editor at X,Y and idle again\n"
+           "                               (Windows build). May be repeated.\n"
            "\n"
            "A mono file feeds every input of a plug-in with more inputs; surplus file channels\n"
            "are left out.\n"

@@ -22,6 +22,11 @@ struct HostOptions {
     float sampleRate = 44100.0f;
     int idleMs = 500;   // editor: how long to idle before the picture
     bool show = false;  // editor: keep the window until the user closes it
+    struct Point {
+        int x;
+        int y;
+    };
+    std::vector<Point> clicks;  // editor: left clicks after the first idle
 
     // Throws HostUsageError for anything it does not understand.
     static HostOptions Parse(const std::vector<std::string>& arguments);

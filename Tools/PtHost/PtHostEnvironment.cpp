@@ -1,7 +1,5 @@
 #include "Tools/PtHost/PtHostEnvironment.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include "Platform/PlugInLibrary/DAE.h"
@@ -9,6 +7,7 @@
 #include "Tools/PtHost/PtHostError.h"
 #include "Tools/PtHost/PtInstance.h"
 #include "Tools/PtHost/PtModule.h"
+#include "Tools/PtHost/SharedLibrary.h"
 
 #ifndef PTHOST_LIBRARY_DIR
 #define PTHOST_LIBRARY_DIR "."
@@ -25,13 +24,13 @@ PtHostEnvironment::PtHostEnvironment(const Options& options)
     if (gCurrent)
         throw PtHostError("a host environment exists already in this process");
     std::string dir = options.libraryDir.empty() ? PTHOST_LIBRARY_DIR : options.libraryDir;
-    mDigiExt = LoadLibrary(dir, DigiExt::kLibraryName);
+    mDigiExt = LoadHostLibrary(dir, DigiExt::kLibraryName);
     if (options.offerRegistration) {
         try {
-            mDae = LoadLibrary(dir, DAE::kLibraryName);
+            mDae = LoadHostLibrary(dir, DAE::kLibraryName);
         } catch (...) {
-            reinterpret_cast<HostLibraryConnectProc>(dlsym(mDigiExt, "PtHostConnectLibrary"))(nullptr);
-            dlclose(mDigiExt);
+            reinterpret_cast<HostLibraryConnectProc>(SharedLibrary::Find(mDigiExt, "PtHostConnectLibrary"))(nullptr);
+            SharedLibrary::Close(mDigiExt);
             throw;
         }
     }
@@ -46,23 +45,24 @@ PtHostEnvironment::~PtHostEnvironment()
     mModules.clear();
     for (void* library : {mDae, mDigiExt})
         if (library) {
-            reinterpret_cast<HostLibraryConnectProc>(dlsym(library, "PtHostConnectLibrary"))(nullptr);
-            dlclose(library);
+            reinterpret_cast<HostLibraryConnectProc>(SharedLibrary::Find(library, "PtHostConnectLibrary"))(nullptr);
+            SharedLibrary::Close(library);
         }
     gCurrent = nullptr;
 }
 
 PtHostEnvironment* PtHostEnvironment::Current() { return gCurrent; }
 
-void* PtHostEnvironment::LoadLibrary(const std::string& dir, const char* name)
+void* PtHostEnvironment::LoadHostLibrary(const std::string& dir, const char* name)
 {
     std::string path = dir + "/" + name;
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* library = SharedLibrary::Open(path, error);
     if (!library)
-        throw PtHostError("cannot load the host library " + path + ": " + dlerror());
-    auto connect = reinterpret_cast<HostLibraryConnectProc>(dlsym(library, "PtHostConnectLibrary"));
+        throw PtHostError("cannot load the host library " + path + ": " + error);
+    auto connect = reinterpret_cast<HostLibraryConnectProc>(SharedLibrary::Find(library, "PtHostConnectLibrary"));
     if (!connect) {
-        dlclose(library);
+        SharedLibrary::Close(library);
         throw PtHostError(path + " is not a host library of this host");
     }
     connect(this);

@@ -72,7 +72,7 @@ public:
     PtHostEnvironment& operator=(const PtHostEnvironment&) = delete;
 
 private:
-    void* LoadLibrary(const std::string& dir, const char* name);
+    void* LoadHostLibrary(const std::string& dir, const char* name);
     PtInstance* FindOwner(PlugInHostAbi::Instance* instance);
 
     void* mDigiExt = nullptr;

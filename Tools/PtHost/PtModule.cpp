@@ -1,13 +1,12 @@
 #include "Tools/PtHost/PtModule.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include "Platform/PlugInLibrary/PlugInTypes.h"
 #include "Tools/PtHost/PtHostEnvironment.h"
 #include "Tools/PtHost/PtHostError.h"
 #include "Tools/PtHost/PtInstance.h"
+#include "Tools/PtHost/SharedLibrary.h"
 
 namespace {
 constexpr int kWinPlugInOpenCode = 73;
@@ -36,15 +35,16 @@ auto PtModule::Track(Call call)
 PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mEnvironment(&environment), mPath(path)
 {
     mEnvironment->ForgetRegistration();
+    std::string error;
     Track([&] {
-        mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        mHandle = SharedLibrary::Open(path, error);
         return 0;
     });
     if (!mHandle)
-        throw PtHostError("cannot load the module " + path + ": " + dlerror());
-    mNewPlugIn = reinterpret_cast<NewPlugInProc>(dlsym(mHandle, "NewPlugIn"));
-    mWinPlugInOpen = reinterpret_cast<WinPlugInOpenProc>(dlsym(mHandle, "WinPlugInOpen"));
-    mWinPlugInClose = reinterpret_cast<WinPlugInCloseProc>(dlsym(mHandle, "WinPlugInClose"));
+        throw PtHostError("cannot load the module " + path + ": " + error);
+    mNewPlugIn = reinterpret_cast<NewPlugInProc>(SharedLibrary::Find(mHandle, "NewPlugIn"));
+    mWinPlugInOpen = reinterpret_cast<WinPlugInOpenProc>(SharedLibrary::Find(mHandle, "WinPlugInOpen"));
+    mWinPlugInClose = reinterpret_cast<WinPlugInCloseProc>(SharedLibrary::Find(mHandle, "WinPlugInClose"));
     if (!mNewPlugIn || !mWinPlugInOpen || !mWinPlugInClose) {
         Unload();
         throw PtHostError(path + " lacks one of the entries NewPlugIn, WinPlugInOpen and WinPlugInClose");
@@ -117,7 +117,7 @@ bool PtModule::Unload()
     for (int i = 0; mGroup && i < 64; ++i)
         Close();
     Track([&] {
-        dlclose(mHandle);
+        SharedLibrary::Close(mHandle);
         return 0;
     });
     if (mGroup) {
@@ -128,12 +128,7 @@ bool PtModule::Unload()
     mHandle = nullptr;
     mOpen = nullptr;
     mClose = nullptr;
-    void* still = dlopen(mPath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    if (still) {
-        dlclose(still);
-        return false;
-    }
-    return true;
+    return !SharedLibrary::IsLoaded(mPath);
 }
 
 PlugInHostAbi::Group* PtModule::GetGroup() const { return mGroup; }

@@ -189,6 +189,42 @@ TEST_F(SettingsFileDialogsTest, TheLastDirectoryIsRememberedAndOfferedToBothDial
     EXPECT_EQ(StoredDirectory(), dir + "/a");
 }
 
+// The directory is the user's: kept under HKEY_CURRENT_USER (which an ordinary user's process may
+// write); a value kept for the whole machine is used only while the user has none.
+TEST_F(SettingsFileDialogsTest, TheDirectoryIsKeptPerUserOverTheMachinesValue) {
+    const std::string key = context->GetRecentDirectoriesKey();
+    mkdir((dir + "/machine").c_str(), 0700);
+    mkdir((dir + "/mine").c_str(), 0700);
+    HKEY machine = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                             nullptr, &machine, nullptr),
+              ERROR_SUCCESS);
+    const std::string machineDirectory = dir + "/machine";
+    ASSERT_EQ(RegSetValueEx(machine, kValueName.c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(machineDirectory.c_str()),
+                            static_cast<DWORD>(machineDirectory.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(machine);
+    Open("");
+    EXPECT_EQ(LastDialog().initialDirectory, machineDirectory);
+
+    Save(dir + "/mine/one.thr", "1");
+    Open("");
+    EXPECT_EQ(LastDialog().initialDirectory, dir + "/mine");
+    HKEY user = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &user), ERROR_SUCCESS);
+    RegCloseKey(user);
+    // The machine's value is left as it was.
+    HKEY reopened = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &reopened), ERROR_SUCCESS);
+    char buffer[256] = {};
+    DWORD size = sizeof buffer;
+    EXPECT_EQ(RegQueryValueEx(reopened, kValueName.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(reopened);
+    EXPECT_EQ(std::string(buffer), machineDirectory);
+}
+
 TEST_F(SettingsFileDialogsTest, AStoredValueTooLongForItsBufferCountsAsNone) {
     ASSERT_TRUE(RegistryWriteString(context->GetRecentDirectoriesKey(), kValueName, std::string(1100, 'd')));
     Open("");
