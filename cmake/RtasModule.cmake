@@ -1,11 +1,10 @@
 # thrumvane_rtas_module(NAME SOURCES ... LIBS ... [OUTPUT_NAME name])
-#   A Pro Tools module (NAME.so, no "lib" prefix) from SOURCES and LIBS, with the module's own
-#   allocation operators, built on the plug-in library model (platform_pluginlib). Its sources
+#   A Pro Tools module (NAME.so, no "lib" prefix) from SOURCES and LIBS, built on the plug-in library model (platform_pluginlib). Its sources
 #   define the entries NewPlugIn, WinPlugInOpen and WinPlugInClose (extern "C", default
 #   visibility); they are the only symbols the module exports (cmake/rtas-module.map).
 function(thrumvane_rtas_module name)
     cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} MODULE ${ARG_SOURCES} $<TARGET_OBJECTS:thrumvane_alloc>)
+    add_library(${name} MODULE ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_pluginlib)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
     set(map "${CMAKE_SOURCE_DIR}/cmake/rtas-module.map")

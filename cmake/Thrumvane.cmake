@@ -2,21 +2,20 @@
 #
 # thrumvane_library(NAME DIR [DEPS ...])
 #   A static library of every .cpp/.c below DIR (re-globbed at build time), with the tree's
-#   root on the include path. Sources below a folder named "Allocation" are left out: the
-#   global allocation operators are linked into each final binary on their own. So are those
-#   below "ModuleEntry": a module's exported entries (one of them named main) must never sit in
+#   root on the include path. Sources below "ModuleEntry" are left out: a module's exported entries (one of them named main) must never sit in
 #   an archive from which an executable could take its main.
 #
 # thrumvane_tests(DIR LIBS ...)
 #   One GoogleTest executable per *Test.cpp below DIR, labelled with its top folder. Files named
-#   *ThreadsTest.cpp are labelled "threads" instead, which the tsan preset runs.
+#   *ThreadsTest.cpp are labelled "threads" instead, which the tsan preset runs. Each carries
+#   the test processes' own global allocation operators (Tests/Process), as hosts may.
 
 include(GoogleTest)
 
 function(thrumvane_library name dir)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
-    list(FILTER srcs EXCLUDE REGEX "/(Allocation|ModuleEntry)/")
+    list(FILTER srcs EXCLUDE REGEX "/ModuleEntry/")
     if(NOT srcs)
         set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
     endif()
@@ -36,7 +35,7 @@ function(thrumvane_tests dir)
         file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/Tests" "${t}")
         string(REGEX MATCH "^[^/]+" top "${rel}")
         set(exe "${top}_${base}")
-        add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_alloc>)
+        add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_test_allocation>)
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Tests")
         target_compile_definitions(${exe} PRIVATE
@@ -61,14 +60,14 @@ endfunction()
 # thrumvane_benchmark(NAME SOURCES ... LIBS ...)
 function(thrumvane_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:thrumvane_alloc>)
+    add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # thrumvane_vst_module(NAME SOURCES ... LIBS ... [OUTPUT_NAME name])
-#   A VST 2 module (NAME.so, no "lib" prefix) from SOURCES and LIBS, with the module's own
-#   allocation operators. Its sources define createEffectInstance (Platform/VstSdk/
+#   A VST 2 module (NAME.so, no "lib" prefix) from SOURCES and LIBS. It allocates through the
+#   process's operators, whoever supplies them, and replaces none. Its sources define createEffectInstance (Platform/VstSdk/
 #   VstPluginMain.h); the entries VSTPluginMain and main (Platform/VstSdk/ModuleEntry) are
 #   compiled into the module itself and are the only symbols it exports (cmake/vst-module.map).
 function(thrumvane_vst_module name)
@@ -76,8 +75,7 @@ function(thrumvane_vst_module name)
     # A shared library rather than a MODULE, so that the presets' shared-library link flags
     # (the sanitizers' runtimes) reach it too.
     add_library(${name} SHARED ${ARG_SOURCES}
-        "${CMAKE_SOURCE_DIR}/Platform/VstSdk/ModuleEntry/VstPluginMain.cpp"
-        $<TARGET_OBJECTS:thrumvane_alloc>)
+        "${CMAKE_SOURCE_DIR}/Platform/VstSdk/ModuleEntry/VstPluginMain.cpp")
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_vstsdk)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
     set(map "${CMAKE_SOURCE_DIR}/cmake/vst-module.map")
