@@ -52,6 +52,8 @@ PluginCore::~PluginCore() {
     }
     delete[] mChunkBuffer;
     mChunkBuffer = nullptr;
+    delete[] mPreviousChunkBuffer;
+    mPreviousChunkBuffer = nullptr;
     ReleaseMetaClass();
     mMetaClass = nullptr;
 }

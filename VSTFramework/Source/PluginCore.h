@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,8 @@ public:
     void Open() override;
     void Close() override;
     void SetProgramName(const char* name) override;
-    const std::string& GetProgramName(int index) override;
-    const std::string& GetCurrentProgramName() override;
+    std::string GetProgramName(int index) override;
+    std::string GetCurrentProgramName() override;
     int GetCurrentProgram() override;
     void SetCurrentProgram(int index) override;
     int GetCurrentProgramIndex() override;
@@ -153,13 +154,17 @@ public:
     virtual void LoadSettings(Serialization::Archive& archive, const QRBPluginSettingsMetaData& metaData);
 
 protected:
-    // Programs, chunks and settings text.
+    // Programs, chunks and settings text: held while any of the below is read or written, and
+    // while settings text is made or loaded (recursive: loading captures the state before).
+    // Never taken on the audio thread.
+    std::recursive_mutex mSettingsLock;
     std::vector<std::string> mProgramNames;
     std::vector<std::string> mProgramTexts;
     std::int32_t mCurrentProgram = 0;
     std::string mDefaultSettingsText;
     bool mSettingsErrorReported = false;
     char* mChunkBuffer = nullptr; // new char[], freed with delete[]
+    char* mPreviousChunkBuffer = nullptr; // the one before, still being read by a host thread
     // Whether the last LoadSettingsXML failed (and gave the instance its previous state back).
     bool mSettingsLoadFailed = false;
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string kNoName;
-
 constexpr const char* kUnableToLoad = "Unable to load settings.";
 constexpr const char* kCorrupted = "These are not valid settings or the settings have been corrupted.  ";
 constexpr const char* kNoHeader =
@@ -59,24 +57,35 @@ std::vector<std::string> SplitLines(const char* text) {
 
 } // namespace
 
+using SettingsLock = std::lock_guard<std::recursive_mutex>;
+
 void PluginCore::SetProgramName(const char* name) {
+    SettingsLock lock(mSettingsLock);
     if (mCurrentProgram >= 0 && static_cast<std::size_t>(mCurrentProgram) < mProgramNames.size())
         mProgramNames[static_cast<std::size_t>(mCurrentProgram)] = name ? name : "";
 }
 
-const std::string& PluginCore::GetProgramName(int index) {
+std::string PluginCore::GetProgramName(int index) {
+    SettingsLock lock(mSettingsLock);
     if (index < 0 || static_cast<std::size_t>(index) >= mProgramNames.size())
-        return kNoName;
+        return {};
     return mProgramNames[static_cast<std::size_t>(index)];
 }
 
-const std::string& PluginCore::GetCurrentProgramName() { return GetProgramName(mCurrentProgram); }
+std::string PluginCore::GetCurrentProgramName() {
+    SettingsLock lock(mSettingsLock);
+    return GetProgramName(mCurrentProgram);
+}
 
-int PluginCore::GetCurrentProgram() { return mCurrentProgram; }
+int PluginCore::GetCurrentProgram() {
+    SettingsLock lock(mSettingsLock);
+    return mCurrentProgram;
+}
 
-int PluginCore::GetCurrentProgramIndex() { return mCurrentProgram; }
+int PluginCore::GetCurrentProgramIndex() { return GetCurrentProgram(); }
 
 void PluginCore::SetCurrentProgram(int index) {
+    SettingsLock lock(mSettingsLock);
     if (index == mCurrentProgram || index < 0 || static_cast<std::size_t>(index) >= mProgramTexts.size())
         return;
     try {
@@ -97,7 +106,9 @@ void PluginCore::SetCurrentProgram(int index) {
 }
 
 int PluginCore::GetChunk(void** data, bool isProgram) {
-    delete[] mChunkBuffer;
+    SettingsLock lock(mSettingsLock);
+    delete[] mPreviousChunkBuffer;
+    mPreviousChunkBuffer = mChunkBuffer;
     mChunkBuffer = nullptr;
     if (data)
         *data = nullptr;
@@ -143,6 +154,7 @@ std::string PluginCore::MakeBankText() {
 void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
     if (!data || size <= 0)
         return;
+    SettingsLock lock(mSettingsLock);
     try {
         const std::string_view bytes(data, static_cast<std::size_t>(size));
         if (bytes.substr(0, kMakerNameWindow).find(SettingsTextFormat::kMakerName) == std::string_view::npos) {
@@ -185,6 +197,7 @@ void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
 }
 
 void PluginCore::SaveSettingsXML(std::ostream& out) {
+    SettingsLock lock(mSettingsLock);
     Serialization::XMLArchive archive(out, SettingsTextFormat::kSettingsRootType, true);
     archive.BeginWrite();
     try {
@@ -221,6 +234,7 @@ void PluginCore::RestoreSettings(bool haveBefore, const std::string& before) {
 void PluginCore::LoadSettingsXML(const std::string& text) {
     // A text that fails part way through must not leave the instance half in its old and half
     // in the new state: the state before is kept and given back.
+    SettingsLock lock(mSettingsLock);
     std::string before;
     bool haveBefore = false;
     try {
@@ -258,6 +272,7 @@ void PluginCore::CaptureSettingsText(std::string& out) {
 }
 
 void PluginCore::ApplySettingsText(const std::string& text) {
+    SettingsLock lock(mSettingsLock);
     InternalChangeGuard guard(*this);
     LoadSettingsXML(text);
 }
@@ -265,6 +280,7 @@ void PluginCore::ApplySettingsText(const std::string& text) {
 void PluginCore::LoadProgramsText(const char* bankText) {
     if (!bankText || !*bankText)
         return;
+    SettingsLock lock(mSettingsLock);
     const std::vector<std::string> lines = SplitLines(bankText);
     const std::string signature = mMetaClass->GetSignature() ? mMetaClass->GetSignature() : "";
     std::size_t line = 0;
@@ -296,6 +312,7 @@ std::string PluginCore::MakeBankHeader() {
 }
 
 void PluginCore::ReportSettingsErrorOnce(const char* title, const char* text, int severity) {
+    SettingsLock lock(mSettingsLock);
     if (!mSettingsErrorReported)
         Report(*this, title, text, severity);
     mSettingsErrorReported = true;
