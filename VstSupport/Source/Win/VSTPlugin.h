@@ -61,6 +61,7 @@ public:
     void getParameterLabel(VstInt32 index, char* text) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void setProgram(VstInt32 program) override;
+    VstInt32 getProgram() override { return mHostProgram.load(); }
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
@@ -103,6 +104,8 @@ private:
     PluginCore* mCore = nullptr;
     // Set by the host's thread, taken by the editor's.
     std::atomic<std::int32_t> mPendingProgram{-1};
+    // The program the host chose last; any host thread may ask for it.
+    std::atomic<VstInt32> mHostProgram{0};
     PlatformMutex* mMutex = nullptr;
     QRBPluginMetaClass* mMetaClass = nullptr;
     VSTEditor* mEditor = nullptr;

@@ -83,7 +83,7 @@ void VSTPlugin::SendParameterToHost(int index, float) {
 // ---- programs ----
 
 void VSTPlugin::setProgram(VstInt32 program) {
-    curProgram = program;
+    mHostProgram.store(program);
     // A drag holds the mutex on the editor's thread; the mutex is recursive, so a program change
     // from that same thread must see the drag as well.
     const bool dragging = mEditor && mEditor->IsDragLockHeld();
