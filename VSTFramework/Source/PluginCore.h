@@ -175,6 +175,9 @@ private:
     std::string MakeBankText();
     void RaiseInternalChange();
     void LowerInternalChange();
+    // Held while the rate or block size changes: waits until no other thread is inside
+    // ProcessHostBlock, and turns away blocks that arrive meanwhile.
+    class ConfigurationChange;
     BypassState NextBypassState(bool bypassed);
     void ProcessPiece(float** in, float** out, int offset, int frames, bool accumulate, BypassState state);
 
@@ -198,6 +201,11 @@ private:
     std::vector<std::atomic<float>> mLatestHostValue;
     std::vector<std::atomic<float>> mSentValue;
     std::atomic<std::int32_t> mInternalChangeCount{0};
+
+    // The meeting of configuration changes and the audio thread, which never waits: blocks
+    // inside ProcessHostBlock, and changes under way.
+    std::atomic<std::int32_t> mProcessing{0};
+    std::atomic<std::int32_t> mReconfiguring{0};
     std::atomic<std::uint32_t> mPostingId{kNoParameterId};
 };
 

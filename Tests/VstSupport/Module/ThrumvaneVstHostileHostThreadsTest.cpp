@@ -1,6 +1,7 @@
 // ThrumvaneVST.so under host threads that break the rules or race each other: an autosave
 // thread asks for chunks while the user interface thread sets programs, names and chunks and
-// the audio thread processes. Run in the release build and under ThreadSanitizer.
+// the audio thread processes; a host changes rate and block size while another thread
+// processes. Run in the release build and under ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -92,6 +93,30 @@ TEST(ThrumvaneVstHostileHostThreads, AutosaveReadsChunksWhileTheUserSetsPrograms
     const std::vector<unsigned char> after = plugin.getChunk(false);
     plugin.setChunk(after, false);
     EXPECT_EQ(plugin.getChunk(false).size(), after.size());
+}
+
+TEST(ThrumvaneVstHostileHostThreads, RateAndBlockChangesRaceTheAudioThread) {
+    VstHostedPlugin plugin(Module());
+    plugin.start(44100.0f, 512);
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    bool finite = true;
+    std::thread audio([&] { finite = ProcessUntil(plugin, stop, blocks, 512); });
+    const float rates[] = {8000.0f, 44100.0f, 96000.0f, 192000.0f, 384000.0f, 48000.0f};
+    const VstInt32 sizes[] = {64, 4096, 1, 512, 65536, 777};
+    for (int round = 0; round < 300; ++round) {
+        AwaitBlock(blocks);
+        plugin.setSampleRate(rates[round % 6]);
+        plugin.setBlockSize(sizes[round % 6]);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_TRUE(finite);
+    // Still processing at the last rate and size, finitely.
+    StereoBuffer in(777, 0.5f), out(777);
+    plugin.processReplacing(in.channels(), out.channels(), 777);
+    for (float sample : out.left)
+        ASSERT_TRUE(std::isfinite(sample));
 }
 
 } // namespace
