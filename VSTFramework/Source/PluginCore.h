@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VSTFramework/Source/AppFrameExceptions.h"
@@ -173,6 +174,8 @@ private:
     void ReadSettingsText(const std::string& text);
     void RestoreSettings(bool haveBefore, const std::string& before);
     std::string MakeBankText();
+    // LoadProgramsText over the bank's bytes, read in place.
+    void LoadBankText(std::string_view bank);
     void RaiseInternalChange();
     void LowerInternalChange();
     // Held while the rate or block size changes: waits until no other thread is inside

@@ -4,10 +4,14 @@
 // back to them, and the module must take none of them for zeros.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "Platform/VstSdk/VstOpcodes.h"
 
 #include "Tests/Process/ThreadAllocations.h"
 #include "Tests/VstSupport/Support/ThrumvaneModule.h"
@@ -50,6 +54,65 @@ TEST(ThrumvaneVstHostileHost, LivesOnTheHostsOwnAllocationOperators) {
     for (int i = 0; i < 31; ++i)
         EXPECT_EQ(first.getParameter(i), second.getParameter(i)) << i;
     EXPECT_EQ(WithoutObjectIds(first.getChunk(true)), WithoutObjectIds(second.getChunk(true)));
+}
+
+// Hands the host's own bytes over, as a host does, without a copy of ours in between.
+void SetChunkInPlace(VstHostedPlugin& plugin, std::vector<unsigned char>& chunk, bool preset) {
+    plugin.dispatch(effSetChunk, preset ? 1 : 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
+}
+
+// The most this process held on top of what it held before, while body ran.
+template <class Body>
+std::size_t PeakDuring(Body&& body) {
+    const std::size_t before = AllocatedBytes();
+    ResetPeakAllocatedBytes();
+    body();
+    return PeakAllocatedBytes() - before;
+}
+
+TEST(ThrumvaneVstHostileHost, PaddedAndOversizeChunksLoadInBoundedMemoryOrAreRefused) {
+    constexpr std::size_t kMiB = 1u << 20;
+    struct Case {
+        const char* name;
+        bool preset;
+        std::size_t padding;   // line breaks after the chunk's text
+        bool loads;            // whether the programs it carries are taken
+    } cases[] = {
+        {"bank and 12 MiB of line breaks", false, 12 * kMiB, true},
+        {"program and 12 MiB of line breaks", true, 12 * kMiB, true},
+        {"bank and 64 MiB of line breaks", false, 64 * kMiB, false},
+    };
+    VstHostedPlugin source(Module());
+    char name[24] = "Padded";
+    source.setProgram(4);
+    source.dispatch(effSetProgramName, 0, 0, name);
+    for (const Case& c : cases) {
+        std::vector<unsigned char> chunk = source.getChunk(c.preset);
+        // Its zero bytes go (a program's text ends in a zero byte and a line break of its own),
+        // or the text would end before the padding.
+        while (!chunk.empty() && chunk.back() == 0)
+            chunk.pop_back();
+        if (c.preset)
+            chunk.resize(chunk.size() - 2);
+        chunk.insert(chunk.end(), c.padding, '\n');
+        chunk.push_back(0);
+
+        VstHostedPlugin plugin(Module());
+        plugin.setProgram(4);
+        const std::string ownName = plugin.programName(4);
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t peak = PeakDuring([&] { SetChunkInPlace(plugin, chunk, c.preset); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: %zu bytes, peak %.1f MiB over the text, %.3f s\n", c.name, chunk.size(),
+                    static_cast<double>(peak) / kMiB, seconds);
+        EXPECT_LT(peak, 3 * chunk.size() + 4 * kMiB) << c.name;
+        if (!c.preset) {
+            EXPECT_EQ(plugin.programName(4), c.loads ? "Padded" : ownName) << c.name;
+        }
+        // The instance carries on: its own chunk comes back whole.
+        const std::vector<unsigned char> after = plugin.getChunk(false);
+        EXPECT_LT(after.size(), 4 * kMiB) << c.name;
+    }
 }
 
 } // namespace
