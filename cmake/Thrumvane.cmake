@@ -8,7 +8,8 @@
 # thrumvane_tests(DIR LIBS ...)
 #   One GoogleTest executable per *Test.cpp below DIR, labelled with its top folder. Files named
 #   *ThreadsTest.cpp are labelled "threads" instead, which the tsan preset runs. Each carries
-#   the test processes' own global allocation operators (Tests/Process), as hosts may.
+#   what every test process has (Tests/Process): its own global allocation operators, as hosts
+#   may have, and the record of its message boxes.
 
 include(GoogleTest)
 
@@ -35,7 +36,7 @@ function(thrumvane_tests dir)
         file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/Tests" "${t}")
         string(REGEX MATCH "^[^/]+" top "${rel}")
         set(exe "${top}_${base}")
-        add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_test_allocation>)
+        add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_test_process>)
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Tests")
         target_compile_definitions(${exe} PRIVATE

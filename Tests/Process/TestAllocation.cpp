@@ -62,7 +62,11 @@ void ResetPeakAllocatedBytes() { gPeak.store(gHeld.load(std::memory_order_relaxe
 
 // Exported, as a host executable's replacement is, so that the C++ runtime and every module
 // loaded later reach these.
+#if defined(__ELF__)
 #define TEST_HOST_EXPORT __attribute__((visibility("default")))
+#else
+#define TEST_HOST_EXPORT
+#endif
 
 TEST_HOST_EXPORT void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 TEST_HOST_EXPORT void* operator new[](std::size_t size) { return AllocateOrThrow(size); }

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <regex>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,50 @@ TEST(ThrumvaneVstHostileHost, PaddedAndOversizeChunksLoadInBoundedMemoryOrAreRef
         const std::vector<unsigned char> after = plugin.getChunk(false);
         EXPECT_LT(after.size(), 4 * kMiB) << c.name;
     }
+}
+
+// The process's standard error goes nowhere while it lives: a host that shows no console.
+class QuietStandardError {
+public:
+    QuietStandardError() : mSaved(dup(2)) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(null);
+    }
+    ~QuietStandardError() {
+        dup2(mSaved, 2);
+        close(mSaved);
+    }
+
+private:
+    int mSaved;
+};
+
+TEST(ThrumvaneVstHostileHost, RefusedChunksLeaveNothingBehind) {
+    constexpr int kRefusals = 100000;
+    VstHostedPlugin plugin(Module());
+    // Ours by the maker's name, but a bank without its header: reported every time.
+    const std::string text = "<!-- Quorbalix Audio Systems, but no bank -->\n<program number=\"0\" name=\"X\">\n";
+    std::vector<unsigned char> chunk(text.begin(), text.end());
+    chunk.push_back(0);
+    const std::string name = plugin.programName(0);
+    SetChunkInPlace(plugin, chunk, false); // whatever the first report keeps for good
+    const std::size_t before = AllocatedBytes();
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t peak = 0;
+    {
+        QuietStandardError quiet;
+        peak = PeakDuring([&] {
+            for (int i = 0; i < kRefusals; ++i)
+                SetChunkInPlace(plugin, chunk, false);
+        });
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t kept = AllocatedBytes() - before;
+    std::printf("%d refusals: %zu bytes kept, peak %zu bytes, %.3f s\n", kRefusals, kept, peak, seconds);
+    EXPECT_LT(kept, 4096u);
+    EXPECT_LT(peak, 64u * 1024u);
+    EXPECT_EQ(plugin.programName(0), name);
 }
 
 } // namespace
