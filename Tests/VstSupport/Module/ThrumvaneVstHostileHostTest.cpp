@@ -4,6 +4,7 @@
 // back to them, and the module must take none of them for zeros.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -114,6 +115,35 @@ TEST(ThrumvaneVstHostileHost, PaddedAndOversizeChunksLoadInBoundedMemoryOrAreRef
         // The instance carries on: its own chunk comes back whole.
         const std::vector<unsigned char> after = plugin.getChunk(false);
         EXPECT_LT(after.size(), 4 * kMiB) << c.name;
+    }
+}
+
+TEST(ThrumvaneVstHostileHost, CutProgramNamesEndWithinTheHostsLimit) {
+    constexpr std::size_t kLimit = 24; // a program name's buffer, terminator included
+    VstHostedPlugin plugin(Module());
+    // Names from a bank chunk may be of any length.
+    const std::string longName(40, 'L');
+    std::vector<unsigned char> bank = plugin.getChunk(false);
+    const std::string text = std::regex_replace(std::string(bank.begin(), bank.end()),
+                                                std::regex("(<program number=\"0\" name=\")[^\"]*"), "$1" + longName,
+                                                std::regex_constants::format_first_only);
+    bank.assign(text.begin(), text.end());
+    SetChunkInPlace(plugin, bank, false);
+    plugin.setProgram(0);
+    struct Read {
+        const char* name;
+        VstInt32 opcode;
+        VstInt32 index;
+        VstIntPtr value;
+    } reads[] = {{"current program", effGetProgramName, 0, 0}, {"program 0 by index", effGetProgramNameIndexed, 0, -1}};
+    for (const Read& read : reads) {
+        // A buffer larger than the limit, filled: the host reads up to the first zero byte.
+        std::vector<char> buffer(kLimit + 16, '#');
+        plugin.dispatch(read.opcode, read.index, read.value, buffer.data());
+        const auto zero = std::find(buffer.begin(), buffer.end(), '\0');
+        ASSERT_LT(zero - buffer.begin(), static_cast<std::ptrdiff_t>(kLimit)) << read.name;
+        EXPECT_EQ(std::string(buffer.begin(), zero), longName.substr(0, kLimit - 1)) << read.name;
+        EXPECT_EQ(std::string(buffer.begin() + kLimit, buffer.end()), std::string(16, '#')) << read.name;
     }
 }
 

@@ -23,7 +23,8 @@ class VSTEditor;
 
 class VSTPlugin : public AudioEffectX, public PluginPlatform {
 public:
-    // Names and texts hosts read: at most this many characters, terminated only when shorter.
+    // The host's buffers for names and texts: this many bytes, the terminator included; a
+    // longer text is cut so that it and its terminator fit.
     static constexpr int kMaxParameterText = 24;
     static constexpr int kMaxProgramName = 24;
     static constexpr int kMaxEffectName = 32;
