@@ -15,3 +15,13 @@ void ResetPeakAllocatedBytes();
 
 // The byte every new block is filled with.
 constexpr unsigned char kFreshMemoryPattern = 0xA5;
+
+// The most this process held through operator new on top of what it held before, while body ran.
+template <class Body>
+std::size_t PeakAllocatedDuring(Body&& body) {
+    const std::size_t before = AllocatedBytes();
+    ResetPeakAllocatedBytes();
+    body();
+    const std::size_t peak = PeakAllocatedBytes();
+    return peak > before ? peak - before : 0;
+}

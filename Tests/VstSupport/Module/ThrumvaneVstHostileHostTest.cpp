@@ -64,15 +64,6 @@ void SetChunkInPlace(VstHostedPlugin& plugin, std::vector<unsigned char>& chunk,
     plugin.dispatch(effSetChunk, preset ? 1 : 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
 }
 
-// The most this process held on top of what it held before, while body ran.
-template <class Body>
-std::size_t PeakDuring(Body&& body) {
-    const std::size_t before = AllocatedBytes();
-    ResetPeakAllocatedBytes();
-    body();
-    return PeakAllocatedBytes() - before;
-}
-
 TEST(ThrumvaneVstHostileHost, PaddedAndOversizeChunksLoadInBoundedMemoryOrAreRefused) {
     constexpr std::size_t kMiB = 1u << 20;
     struct Case {
@@ -104,7 +95,7 @@ TEST(ThrumvaneVstHostileHost, PaddedAndOversizeChunksLoadInBoundedMemoryOrAreRef
         plugin.setProgram(4);
         const std::string ownName = plugin.programName(4);
         const auto start = std::chrono::steady_clock::now();
-        const std::size_t peak = PeakDuring([&] { SetChunkInPlace(plugin, chunk, c.preset); });
+        const std::size_t peak = PeakAllocatedDuring([&] { SetChunkInPlace(plugin, chunk, c.preset); });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s: %zu bytes, peak %.1f MiB over the text, %.3f s\n", c.name, chunk.size(),
                     static_cast<double>(peak) / kMiB, seconds);
@@ -178,7 +169,7 @@ TEST(ThrumvaneVstHostileHost, RefusedChunksLeaveNothingBehind) {
     std::size_t peak = 0;
     {
         QuietStandardError quiet;
-        peak = PeakDuring([&] {
+        peak = PeakAllocatedDuring([&] {
             for (int i = 0; i < kRefusals; ++i)
                 SetChunkInPlace(plugin, chunk, false);
         });
