@@ -8,14 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <regex>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
-#include "Platform/VstSdk/VstOpcodes.h"
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "Platform/VstSdk/VstOpcodes.h"
 #include "Tests/Process/ThreadAllocations.h"
 #include "Tests/VstSupport/Support/ThrumvaneModule.h"
 
