@@ -1,6 +1,5 @@
 # thrumvane_rtas_module(NAME SOURCES ... LIBS ... [OUTPUT_NAME name])
-#   A Pro Tools module (NAME.so, no "lib" prefix) from SOURCES and LIBS, with the module's own
-#   allocation operators, built on the plug-in library model (platform_pluginlib). Its sources
+#   A Pro Tools module (NAME.so, no "lib" prefix) from SOURCES and LIBS, built on the plug-in library model (platform_pluginlib). Its sources
 #   define what Platform/PlugInLibrary/PlugInModuleMain.h asks of a module; the entries
 #   NewPlugIn, WinPlugInOpen and WinPlugInClose (Platform/PlugInLibrary/ModuleEntry) are
 #   compiled into the module itself and are the only symbols it exports (cmake/rtas-module.map;
@@ -8,8 +7,7 @@
 function(thrumvane_rtas_module name)
     cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
     add_library(${name} MODULE ${ARG_SOURCES}
-        "${CMAKE_SOURCE_DIR}/Platform/PlugInLibrary/ModuleEntry/PlugInModuleMain.cpp"
-        $<TARGET_OBJECTS:thrumvane_alloc>)
+        "${CMAKE_SOURCE_DIR}/Platform/PlugInLibrary/ModuleEntry/PlugInModuleMain.cpp")
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_pluginlib)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
     if(WIN32)

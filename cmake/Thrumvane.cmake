@@ -2,10 +2,9 @@
 #
 # thrumvane_library(NAME DIR [DEPS ...])
 #   A static library of every .cpp/.c below DIR (re-globbed at build time), with the tree's
-#   root on the include path. Sources below a folder named "Allocation" are left out: the
-#   global allocation operators are linked into each final binary on their own. So are those
-#   below "ModuleEntry": a module's exported entries (one of them named main) must never sit in
-#   an archive from which an executable could take its main.
+#   root on the include path. Sources below "ModuleEntry" are left out: a module's exported
+#   entries (one of them named main) must never sit in an archive from which an executable could
+#   take its main.
 #
 # thrumvane_tests(DIR LIBS ... [THREADS file ...] [EACH_KERNEL file ...])
 #   One GoogleTest executable per *Test.cpp below DIR, labelled with its top folder. The files
@@ -13,6 +12,8 @@
 #   runs; those after EACH_KERNEL run a second time on the engine's kernel for any processor.
 #   A named file that is not a test of DIR stops the configuration, so that a rename cannot
 #   drop a run unnoticed.
+#   Each carries what every test process has (Tests/Process): its own global allocation
+#   operators, as hosts may have, and the record of its message boxes.
 
 include(GoogleTest)
 
@@ -30,7 +31,7 @@ endif()
 function(thrumvane_library name dir)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
-    list(FILTER srcs EXCLUDE REGEX "/(Allocation|ModuleEntry)/")
+    list(FILTER srcs EXCLUDE REGEX "/ModuleEntry/")
     if(NOT srcs)
         set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
     endif()
@@ -55,8 +56,9 @@ function(thrumvane_tests dir)
         file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/Tests" "${t}")
         string(REGEX MATCH "^[^/]+" top "${rel}")
         set(exe "${top}_${base}")
-        add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_alloc>)
-        target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+        add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_test_process>)
+        # platform_win32 serves the test process objects (the message-box record).
+        target_link_libraries(${exe} PRIVATE ${ARG_LIBS} platform_win32 GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Tests")
         target_compile_definitions(${exe} PRIVATE
             THRUMVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -81,7 +83,7 @@ endfunction()
 # thrumvane_benchmark(NAME SOURCES ... LIBS ...)
 function(thrumvane_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:thrumvane_alloc>)
+    add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
 endfunction()
@@ -97,17 +99,17 @@ function(thrumvane_windows_module name def)
 endfunction()
 
 # thrumvane_vst_module(NAME SOURCES ... LIBS ... [OUTPUT_NAME name])
-#   A VST 2 module (NAME.so, no "lib" prefix) from SOURCES and LIBS, with the module's own
-#   allocation operators. Its sources define createEffectInstance (Platform/VstSdk/
-#   VstPluginMain.h); the entries VSTPluginMain and main (Platform/VstSdk/ModuleEntry) are
-#   compiled into the module itself and are the only symbols it exports (cmake/vst-module.map).
+#   A VST 2 module (NAME.so, no "lib" prefix) from SOURCES and LIBS. It allocates through the
+#   process's operators, whoever supplies them, and replaces none. Its sources define
+#   createEffectInstance (Platform/VstSdk/VstPluginMain.h); the entries VSTPluginMain and main
+#   (Platform/VstSdk/ModuleEntry) are compiled into the module itself and are the only symbols it
+#   exports (cmake/vst-module.map; on Windows cmake/vst-module.def).
 function(thrumvane_vst_module name)
     cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
     # A shared library rather than a MODULE, so that the presets' shared-library link flags
     # (the sanitizers' runtimes) reach it too.
     add_library(${name} SHARED ${ARG_SOURCES}
-        "${CMAKE_SOURCE_DIR}/Platform/VstSdk/ModuleEntry/VstPluginMain.cpp"
-        $<TARGET_OBJECTS:thrumvane_alloc>)
+        "${CMAKE_SOURCE_DIR}/Platform/VstSdk/ModuleEntry/VstPluginMain.cpp")
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_vstsdk)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
     if(WIN32)

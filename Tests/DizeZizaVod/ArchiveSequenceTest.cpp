@@ -1,7 +1,7 @@
 #include "DizeZizaVod/Serialization/ArchiveSequence.h"
 #include "DizeZizaVod/Serialization/XMLArchive.h"
 #include "Support/ArchiveTestSupport.h"
-#include "VSTFramework/Source/Allocation/Allocation.h"
+#include "Tests/Process/ThreadAllocations.h"
 
 #include <gtest/gtest.h>
 

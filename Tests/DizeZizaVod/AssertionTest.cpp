@@ -1,7 +1,7 @@
 #include "DizeZizaVod/Serialization/Assertion.h"
 #include "DizeZizaVod/Serialization/OruException.h"
 #include "DizeZizaVod/Serialization/XMLArchive.h"
-#include "VSTFramework/Source/Allocation/Allocation.h"
+#include "Tests/Process/ThreadAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -61,23 +61,10 @@ TEST(Assertion, SourcePathUsesBackslashesWithoutExtension) {
     EXPECT_EQ(Oru::SourcePathForAssertion("Kavrel/Source/KavrelWorkspace.h"), "Kavrel\\Source\\KavrelWorkspace");
 }
 
-TEST(Allocation, BlocksAreZeroFilledAndDistinctEvenForZeroBytes) {
+TEST(Allocation, ZeroByteBlocksAreDistinct) {
     std::unique_ptr<char[]> a(new char[0]);
     std::unique_ptr<char[]> b(new char[0]);
     EXPECT_NE(a.get(), b.get());
-    for (int round = 0; round < 50; ++round) {
-        // Dirty a block, free it, and check that its reuse comes back clean.
-        char* dirty = new char[4096];
-        for (int i = 0; i < 4096; ++i)
-            dirty[i] = static_cast<char>(0xA5);
-        delete[] dirty;
-        std::unique_ptr<unsigned char[]> fresh(new unsigned char[4096]);
-        // The allocator wrote the block; without this the compiler may take its bytes as
-        // never written and fold the reads (Clang does).
-        asm volatile("" : : "r"(fresh.get()) : "memory");
-        for (int i = 0; i < 4096; ++i)
-            ASSERT_EQ(fresh[i], 0) << "byte " << i;
-    }
 }
 
 TEST(Allocation, CountsThisThreadsAllocations) {

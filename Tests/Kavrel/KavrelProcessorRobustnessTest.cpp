@@ -9,7 +9,7 @@
 
 #include "Kavrel/Source/KavrelWorkspace.h"
 #include "Tests/Kavrel/Support/EngineFixture.h"
-#include "VSTFramework/Source/Allocation/Allocation.h"
+#include "Tests/Process/ThreadAllocations.h"
 #include "VSTOrvak/Source/Filters.h"
 
 QRBPluginMetaClass* CreatePluginMetaClass() { return new EngineMetaClass; }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Tests/VSTFramework/Support/TestCore.h"
-#include "VSTFramework/Source/Allocation/Allocation.h"
+#include "Tests/Process/ThreadAllocations.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
 #include "VSTFramework/Source/MetaClassHolder.h"
 

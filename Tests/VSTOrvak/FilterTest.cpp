@@ -1,6 +1,6 @@
 #include "Tests/VSTOrvak/Support/FilterPool.h"
 
-#include "VSTFramework/Source/Allocation/Allocation.h"
+#include "Tests/Process/ThreadAllocations.h"
 #include "VSTFramework/Source/PluginCore.h"
 
 #include <gtest/gtest.h>

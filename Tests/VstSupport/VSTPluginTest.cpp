@@ -242,14 +242,15 @@ TEST_F(VstPluginObject, NamesFillTheHostsBufferAndNeverPassIt) {
     const std::string longName(30, 'n');
     for (const auto& read : reads) {
         Core(plugin).SetProgramName(longName.c_str());
-        // A buffer of just the name's length (a write past it is out of bounds) ...
+        // A buffer of just the name's length (a write past it is out of bounds): the cut name
+        // and its terminator fill it ...
         const auto exact = std::make_unique<char[]>(kName);
         read(exact.get());
-        EXPECT_EQ(std::string(exact.get(), kName), longName.substr(0, kName));
+        EXPECT_EQ(std::string(exact.get(), kName), longName.substr(0, kName - 1) + '\0');
         // ... and one with a guard area behind it that stays as it was.
         std::vector<char> guarded(kName + kGuard, '#');
         read(guarded.data());
-        EXPECT_EQ(std::string(guarded.data(), kName), longName.substr(0, kName));
+        EXPECT_EQ(std::string(guarded.data()), longName.substr(0, kName - 1));
         EXPECT_EQ(std::string(guarded.data() + kName, kGuard), std::string(kGuard, '#'));
         // A shorter name ends inside the buffer.
         Core(plugin).SetProgramName("Short");
@@ -261,11 +262,12 @@ TEST_F(VstPluginObject, NamesFillTheHostsBufferAndNeverPassIt) {
 
 TEST_F(VstPluginObject, ProgramNameFromTheHostIsReadOnlyToTheNamesLength) {
     VSTPlugin* plugin = Make();
-    // The host's buffer holds a full-length name and no terminator.
+    // The host's buffer holds a full-length name and no terminator; the name keeps what a
+    // host reads back with its terminator.
     const auto name = std::make_unique<char[]>(VSTPlugin::kMaxProgramName);
     std::memset(name.get(), 'p', VSTPlugin::kMaxProgramName);
     plugin->getAeffect()->dispatcher(plugin->getAeffect(), effSetProgramName, 0, 0, name.get(), 0.0f);
-    EXPECT_EQ(Core(plugin).GetCurrentProgramName(), std::string(VSTPlugin::kMaxProgramName, 'p'));
+    EXPECT_EQ(Core(plugin).GetCurrentProgramName(), std::string(VSTPlugin::kMaxProgramName - 1, 'p'));
 }
 
 TEST_F(VstPluginObject, CanDoAnswersOnlyWholeChannelQuestions) {

@@ -3,7 +3,7 @@
 #include "Platform/VstSdk/AEffEditor.h"
 #include "Platform/VstSdk/AudioEffectX.h"
 #include "Platform/VstSdk/VstOpcodes.h"
-#include "VSTFramework/Source/Allocation/Allocation.h"
+#include "Tests/Process/ThreadAllocations.h"
 
 #include <gtest/gtest.h>
 

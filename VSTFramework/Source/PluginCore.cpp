@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "VSTFramework/Source/MetaClassHolder.h"
 
@@ -52,6 +53,8 @@ PluginCore::~PluginCore() {
     }
     delete[] mChunkBuffer;
     mChunkBuffer = nullptr;
+    delete[] mPreviousChunkBuffer;
+    mPreviousChunkBuffer = nullptr;
     ReleaseMetaClass();
     mMetaClass = nullptr;
 }
@@ -117,11 +120,38 @@ void PluginCore::LowerInternalChange() {
     }
 }
 
+namespace {
+// The core whose block this thread is processing, if any.
+thread_local const PluginCore* tProcessingCore = nullptr;
+} // namespace
+
+// Hosts are not to change the rate or block size while another thread processes, but some do:
+// the change waits for the block under way, and a block that comes meanwhile is left silent
+// rather than run on buffers that are being replaced.
+class PluginCore::ConfigurationChange {
+public:
+    explicit ConfigurationChange(PluginCore& core) : mCore(core), mLock(core.mSettingsLock) {
+        mCore.mReconfiguring.fetch_add(1, std::memory_order_seq_cst);
+        // A change from inside this thread's own block cannot wait for it.
+        const std::int32_t own = tProcessingCore == &mCore ? 1 : 0;
+        while (mCore.mProcessing.load(std::memory_order_seq_cst) > own)
+            std::this_thread::yield();
+    }
+    ~ConfigurationChange() { mCore.mReconfiguring.fetch_sub(1, std::memory_order_seq_cst); }
+    ConfigurationChange(const ConfigurationChange&) = delete;
+    ConfigurationChange& operator=(const ConfigurationChange&) = delete;
+
+private:
+    PluginCore& mCore;
+    std::lock_guard<std::recursive_mutex> mLock;
+};
+
 void PluginCore::SetSampleRate(float rate) {
     // A rate that is no rate would poison every coefficient, and one far above any audio rate
     // would size the product's delay lines beyond memory; the last good one stays.
     if (!std::isfinite(rate) || rate <= 0.0f || rate > kMaxSampleRate)
         return;
+    ConfigurationChange change(*this);
     InternalChangeGuard guard(*this);
     OnSampleRateChanging(rate);
     mSampleRate = rate;
@@ -133,6 +163,7 @@ void PluginCore::SetSampleRate(float rate) {
 void PluginCore::SetBlockSize(int frames) {
     if (frames <= 0)
         return;
+    ConfigurationChange change(*this);
     InternalChangeGuard guard(*this);
     // The buffers are sized first and the size taken only then: a size larger than the buffers
     // would let the next accumulating block write past them.
@@ -164,6 +195,25 @@ BypassState PluginCore::NextBypassState(bool bypassed) {
 void PluginCore::ProcessHostBlock(float** in, float** out, int frames, bool accumulate, int bypass) {
     if (frames < 0)
         frames = 0;
+    struct Inside {
+        PluginCore& core;
+        const PluginCore* outer = tProcessingCore;
+        explicit Inside(PluginCore& c) : core(c) {
+            core.mProcessing.fetch_add(1, std::memory_order_seq_cst);
+            tProcessingCore = &core;
+        }
+        ~Inside() {
+            tProcessingCore = outer;
+            core.mProcessing.fetch_sub(1, std::memory_order_seq_cst);
+        }
+    } inside(*this);
+    if (mReconfiguring.load(std::memory_order_seq_cst) > 0) {
+        if (!accumulate && out)
+            for (int c = 0; c < mConfiguration.outputs; ++c)
+                if (out[c])
+                    std::memset(out[c], 0, sizeof(float) * static_cast<std::size_t>(frames));
+        return;
+    }
     BypassState state = NextBypassState(bypass != 0);
     mBypassState = state;
     if (frames <= mBlockSize || mBlockSize <= 0) {

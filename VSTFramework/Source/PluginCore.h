@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cstdint>
 #include <iosfwd>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VSTFramework/Source/AppFrameExceptions.h"
@@ -87,8 +89,8 @@ public:
     void Open() override;
     void Close() override;
     void SetProgramName(const char* name) override;
-    const std::string& GetProgramName(int index) override;
-    const std::string& GetCurrentProgramName() override;
+    std::string GetProgramName(int index) override;
+    std::string GetCurrentProgramName() override;
     int GetCurrentProgram() override;
     void SetCurrentProgram(int index) override;
     int GetCurrentProgramIndex() override;
@@ -150,13 +152,17 @@ public:
     virtual void LoadSettings(Serialization::Archive& archive, const QRBPluginSettingsMetaData& metaData);
 
 protected:
-    // Programs, chunks and settings text.
+    // Programs, chunks and settings text: held while any of the below is read or written, and
+    // while settings text is made or loaded (recursive: loading captures the state before).
+    // Never taken on the audio thread.
+    std::recursive_mutex mSettingsLock;
     std::vector<std::string> mProgramNames;
     std::vector<std::string> mProgramTexts;
     std::int32_t mCurrentProgram = 0;
     std::string mDefaultSettingsText;
     bool mSettingsErrorReported = false;
     char* mChunkBuffer = nullptr; // new char[], freed with delete[]
+    char* mPreviousChunkBuffer = nullptr; // the one before, still being read by a host thread
     // Whether the last LoadSettingsXML failed (and gave the instance its previous state back).
     bool mSettingsLoadFailed = false;
 
@@ -165,8 +171,13 @@ private:
     void ReadSettingsText(const std::string& text);
     void RestoreSettings(bool haveBefore, const std::string& before);
     std::string MakeBankText();
+    // LoadProgramsText over the bank's bytes, read in place.
+    void LoadBankText(std::string_view bank);
     void RaiseInternalChange();
     void LowerInternalChange();
+    // Held while the rate or block size changes: waits until no other thread is inside
+    // ProcessHostBlock, and turns away blocks that arrive meanwhile.
+    class ConfigurationChange;
     BypassState NextBypassState(bool bypassed);
     void ProcessPiece(float** in, float** out, int offset, int frames, bool accumulate, BypassState state);
 
@@ -190,6 +201,11 @@ private:
     std::vector<std::atomic<float>> mLatestHostValue;
     std::vector<std::atomic<float>> mSentValue;
     std::atomic<std::int32_t> mInternalChangeCount{0};
+
+    // The meeting of configuration changes and the audio thread, which never waits: blocks
+    // inside ProcessHostBlock, and changes under way.
+    std::atomic<std::int32_t> mProcessing{0};
+    std::atomic<std::int32_t> mReconfiguring{0};
     std::atomic<std::uint32_t> mPostingId{kNoParameterId};
 };
 

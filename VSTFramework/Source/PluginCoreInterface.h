@@ -18,13 +18,17 @@ public:
     virtual void Open() = 0;
     virtual void Close() = 0;
 
+    // The settings entries (programs, names, chunks) may be called from any thread but the
+    // audio thread's process path, and are safe against each other. Names come as copies, since
+    // another thread may change them the moment after.
     virtual void SetProgramName(const char* name) = 0;
-    virtual const std::string& GetProgramName(int index) = 0;
-    virtual const std::string& GetCurrentProgramName() = 0;
+    virtual std::string GetProgramName(int index) = 0;
+    virtual std::string GetCurrentProgramName() = 0;
     virtual int GetCurrentProgram() = 0;
     virtual void SetCurrentProgram(int index) = 0;
     virtual int GetCurrentProgramIndex() = 0;
-    // *data stays valid until the next GetChunk or the instance's end.
+    // *data stays valid until the next GetChunk but one, or the instance's end (so that a
+    // host thread that got it may read it while another thread asks for the next).
     virtual int GetChunk(void** data, bool isProgram) = 0;
     virtual void SetChunk(const char* data, int size, bool isProgram) = 0;
     // A complete set of parameter values follows.

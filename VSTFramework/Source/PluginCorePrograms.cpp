@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string kNoName;
-
 constexpr const char* kUnableToLoad = "Unable to load settings.";
 constexpr const char* kCorrupted = "These are not valid settings or the settings have been corrupted.  ";
 constexpr const char* kNoHeader =
@@ -41,42 +39,56 @@ void Report(PluginCore& core, const char* title, const char* text, int severity 
     PluginUIRoot::ReportError(&core, title, text && *text ? text : nullptr, 0, severity);
 }
 
-// The lines of a text; "\n" ends each, and a last line without one counts too.
-std::vector<std::string> SplitLines(const char* text) {
-    std::vector<std::string> lines;
-    const char* start = text;
-    while (*start) {
-        const char* end = std::strchr(start, '\n');
-        if (!end) {
-            lines.emplace_back(start);
-            break;
-        }
-        lines.emplace_back(start, end);
-        start = end + 1;
+// The lines of a text, read in place; "\n" ends each, and a last line without one counts too.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : mRest(text) {}
+    bool Next(std::string_view& line) {
+        if (mRest.empty())
+            return false;
+        const std::size_t end = mRest.find('\n');
+        line = mRest.substr(0, end);
+        mRest.remove_prefix(end == std::string_view::npos ? mRest.size() : end + 1);
+        return true;
     }
-    return lines;
-}
+    // Where the next line starts (the text's end once all are read).
+    const char* Position() const { return mRest.data(); }
+
+private:
+    std::string_view mRest;
+};
 
 } // namespace
 
+using SettingsLock = std::lock_guard<std::recursive_mutex>;
+
 void PluginCore::SetProgramName(const char* name) {
+    SettingsLock lock(mSettingsLock);
     if (mCurrentProgram >= 0 && static_cast<std::size_t>(mCurrentProgram) < mProgramNames.size())
         mProgramNames[static_cast<std::size_t>(mCurrentProgram)] = name ? name : "";
 }
 
-const std::string& PluginCore::GetProgramName(int index) {
+std::string PluginCore::GetProgramName(int index) {
+    SettingsLock lock(mSettingsLock);
     if (index < 0 || static_cast<std::size_t>(index) >= mProgramNames.size())
-        return kNoName;
+        return {};
     return mProgramNames[static_cast<std::size_t>(index)];
 }
 
-const std::string& PluginCore::GetCurrentProgramName() { return GetProgramName(mCurrentProgram); }
+std::string PluginCore::GetCurrentProgramName() {
+    SettingsLock lock(mSettingsLock);
+    return GetProgramName(mCurrentProgram);
+}
 
-int PluginCore::GetCurrentProgram() { return mCurrentProgram; }
+int PluginCore::GetCurrentProgram() {
+    SettingsLock lock(mSettingsLock);
+    return mCurrentProgram;
+}
 
-int PluginCore::GetCurrentProgramIndex() { return mCurrentProgram; }
+int PluginCore::GetCurrentProgramIndex() { return GetCurrentProgram(); }
 
 void PluginCore::SetCurrentProgram(int index) {
+    SettingsLock lock(mSettingsLock);
     if (index == mCurrentProgram || index < 0 || static_cast<std::size_t>(index) >= mProgramTexts.size())
         return;
     try {
@@ -97,7 +109,9 @@ void PluginCore::SetCurrentProgram(int index) {
 }
 
 int PluginCore::GetChunk(void** data, bool isProgram) {
-    delete[] mChunkBuffer;
+    SettingsLock lock(mSettingsLock);
+    delete[] mPreviousChunkBuffer;
+    mPreviousChunkBuffer = mChunkBuffer;
     mChunkBuffer = nullptr;
     if (data)
         *data = nullptr;
@@ -143,8 +157,13 @@ std::string PluginCore::MakeBankText() {
 void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
     if (!data || size <= 0)
         return;
+    SettingsLock lock(mSettingsLock);
     try {
         const std::string_view bytes(data, static_cast<std::size_t>(size));
+        if (bytes.size() > SettingsTextFormat::kMaxTextSize) {
+            ReportSettingsErrorOnce(kUnableToLoad, kCorrupted, kSeverityError);
+            return;
+        }
         if (bytes.substr(0, kMakerNameWindow).find(SettingsTextFormat::kMakerName) == std::string_view::npos) {
             ReportSettingsErrorOnce(kUnableToLoad, kCorrupted, kSeverityError);
             return;
@@ -154,7 +173,7 @@ void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
             return;
         }
         // The text ends at its first zero byte, and never reaches beyond the size given.
-        const std::string text = SettingsTextFormat::UpToFirstZero(std::string(bytes));
+        const std::string_view text = SettingsTextFormat::BeforeFirstZero(bytes);
         const std::size_t current = static_cast<std::size_t>(mCurrentProgram);
         const bool keep = mMetaClass->ProgramsKeepSettings() && current < mProgramTexts.size();
         if (isProgram) {
@@ -162,21 +181,21 @@ void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
             if (text.empty())
                 return;
             if (!keep) {
-                ApplySettingsText(text);
+                ApplySettingsText(std::string(text));
                 return;
             }
-            const std::string previous = mProgramTexts[current];
-            mProgramTexts[current] = text;
+            std::string previous(text);
+            mProgramTexts[current].swap(previous);
             mSettingsLoadFailed = false;
-            ApplySettingsText(text);
+            ApplySettingsText(mProgramTexts[current]);
             // Settings that could not be loaded leave the program as it was.
             if (mSettingsLoadFailed)
-                mProgramTexts[current] = previous;
+                mProgramTexts[current].swap(previous);
             return;
         }
-        LoadProgramsText(text.c_str());
+        LoadBankText(text);
         if (keep && !mProgramTexts[current].empty())
-            ApplySettingsText(std::string(mProgramTexts[current]));
+            ApplySettingsText(mProgramTexts[current]);
     } catch (const std::bad_alloc&) {
         ReportSettingsErrorOnce(kNoMemoryToLoad, "", kSeverityError);
     } catch (...) {
@@ -185,6 +204,7 @@ void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
 }
 
 void PluginCore::SaveSettingsXML(std::ostream& out) {
+    SettingsLock lock(mSettingsLock);
     Serialization::XMLArchive archive(out, SettingsTextFormat::kSettingsRootType, true);
     archive.BeginWrite();
     try {
@@ -199,9 +219,14 @@ void PluginCore::SaveSettingsXML(std::ostream& out) {
 }
 
 void PluginCore::ReadSettingsText(const std::string& text) {
-    const std::string settings = SettingsTextFormat::UpToFirstZero(text);
-    // Read with its terminating zero, as the archive writes it.
-    Serialization::XMLArchive archive(settings.c_str(), settings.size() + 1);
+    // Read with its terminating zero, as the archive writes it: the string's own one when the
+    // text holds none before it.
+    const std::string_view settings = SettingsTextFormat::BeforeFirstZero(text);
+    std::string copy;
+    if (settings.size() < text.size())
+        copy.assign(settings);
+    const char* start = settings.size() < text.size() ? copy.c_str() : text.c_str();
+    Serialization::XMLArchive archive(start, settings.size() + 1);
     archive.BeginRead();
     QRBPluginSettingsMetaData metaData;
     metaData.ReadObject(archive, QRBPluginSettingsMetaData::kObjectName);
@@ -221,6 +246,7 @@ void PluginCore::RestoreSettings(bool haveBefore, const std::string& before) {
 void PluginCore::LoadSettingsXML(const std::string& text) {
     // A text that fails part way through must not leave the instance half in its old and half
     // in the new state: the state before is kept and given back.
+    SettingsLock lock(mSettingsLock);
     std::string before;
     bool haveBefore = false;
     try {
@@ -258,6 +284,7 @@ void PluginCore::CaptureSettingsText(std::string& out) {
 }
 
 void PluginCore::ApplySettingsText(const std::string& text) {
+    SettingsLock lock(mSettingsLock);
     InternalChangeGuard guard(*this);
     LoadSettingsXML(text);
 }
@@ -265,27 +292,43 @@ void PluginCore::ApplySettingsText(const std::string& text) {
 void PluginCore::LoadProgramsText(const char* bankText) {
     if (!bankText || !*bankText)
         return;
-    const std::vector<std::string> lines = SplitLines(bankText);
+    LoadBankText(bankText);
+}
+
+void PluginCore::LoadBankText(std::string_view bank) {
+    if (bank.empty())
+        return;
+    SettingsLock lock(mSettingsLock);
     const std::string signature = mMetaClass->GetSignature() ? mMetaClass->GetSignature() : "";
-    std::size_t line = 0;
-    while (line < lines.size() && !SettingsTextFormat::IsBankHeader(lines[line], signature))
-        ++line;
-    if (line == lines.size()) {
+    LineReader lines(bank);
+    std::string_view line;
+    bool header = false;
+    while (!header && lines.Next(line))
+        header = SettingsTextFormat::IsBankHeader(line, signature);
+    if (!header) {
         Report(*this, kUnableToLoad, kNoHeader);
         throw InvalidSettingsData();
     }
-    for (++line; line < lines.size(); ++line) {
-        if (!SettingsTextFormat::OpensProgram(lines[line]))
+    while (lines.Next(line)) {
+        if (!SettingsTextFormat::OpensProgram(line))
             continue;
-        const std::size_t number = static_cast<std::size_t>(SettingsTextFormat::ProgramNumber(lines[line]));
+        const std::size_t number = static_cast<std::size_t>(SettingsTextFormat::ProgramNumber(line));
         // A program this instance does not have is passed over; its lines are read as any others.
         if (number >= mProgramTexts.size())
             continue;
-        mProgramNames[number] = SettingsTextFormat::AttributeValue(lines[line], "name");
-        std::string text;
-        for (++line; line < lines.size() && !SettingsTextFormat::ClosesProgram(lines[line]); ++line)
-            text += lines[line] + "\n";
-        mProgramTexts[number] = text;
+        mProgramNames[number] = SettingsTextFormat::AttributeValue(line, "name");
+        // The program's lines stand together in the bank: taken whole, each with its line end.
+        const char* start = lines.Position();
+        const char* end = start;
+        bool closed = false;
+        while (!closed && lines.Next(line)) {
+            closed = SettingsTextFormat::ClosesProgram(line);
+            end = closed ? line.data() : lines.Position();
+        }
+        std::string& text = mProgramTexts[number];
+        text.assign(start, static_cast<std::size_t>(end - start));
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
     }
     if (!mProgramTexts.empty() && !mProgramTexts[0].empty())
         mDefaultSettingsText = mProgramTexts[0];
@@ -296,6 +339,7 @@ std::string PluginCore::MakeBankHeader() {
 }
 
 void PluginCore::ReportSettingsErrorOnce(const char* title, const char* text, int severity) {
+    SettingsLock lock(mSettingsLock);
     if (!mSettingsErrorReported)
         Report(*this, title, text, severity);
     mSettingsErrorReported = true;

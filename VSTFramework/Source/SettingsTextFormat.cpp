@@ -7,9 +7,9 @@ std::string SettingsTextFormat::BankHeader(const std::string& signature) {
     return kBankHeaderStart + signature + kBankHeaderEnd;
 }
 
-bool SettingsTextFormat::IsBankHeader(const std::string& line, const std::string& signature) {
-    return line.find(kBankHeaderStart) != std::string::npos && line.find(kBankHeaderEnd) != std::string::npos &&
-           line.find(signature) != std::string::npos;
+bool SettingsTextFormat::IsBankHeader(std::string_view line, std::string_view signature) {
+    return line.find(kBankHeaderStart) != std::string_view::npos &&
+           line.find(kBankHeaderEnd) != std::string_view::npos && line.find(signature) != std::string_view::npos;
 }
 
 std::string SettingsTextFormat::ProgramLine(int number, const std::string& name) {
@@ -26,24 +26,24 @@ std::string SettingsTextFormat::ProgramLine(int number, const std::string& name)
     return "<program number=\"" + std::to_string(number) + "\" name=\"" + safeName + "\">";
 }
 
-bool SettingsTextFormat::OpensProgram(const std::string& line) { return line.find("<program") != std::string::npos; }
+bool SettingsTextFormat::OpensProgram(std::string_view line) { return line.find("<program") != std::string_view::npos; }
 
-bool SettingsTextFormat::ClosesProgram(const std::string& line) { return line.find(kProgramEnd) != std::string::npos; }
+bool SettingsTextFormat::ClosesProgram(std::string_view line) { return line.find(kProgramEnd) != std::string_view::npos; }
 
-std::string SettingsTextFormat::AttributeValue(const std::string& line, const char* key) {
+std::string SettingsTextFormat::AttributeValue(std::string_view line, const char* key) {
     const std::size_t at = line.find(key);
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return {};
     const std::size_t open = line.find('"', at);
-    if (open == std::string::npos)
+    if (open == std::string_view::npos)
         return {};
     const std::size_t close = line.find('"', open + 1);
-    if (close == std::string::npos)
+    if (close == std::string_view::npos)
         return {};
-    return line.substr(open + 1, close - open - 1);
+    return std::string(line.substr(open + 1, close - open - 1));
 }
 
-int SettingsTextFormat::ProgramNumber(const std::string& line) {
+int SettingsTextFormat::ProgramNumber(std::string_view line) {
     const std::string value = AttributeValue(line, "number");
     // Parsed wide and bounded, so that no text can overflow the absolute value.
     const long long number = std::strtoll(value.c_str(), nullptr, 10);
@@ -53,6 +53,9 @@ int SettingsTextFormat::ProgramNumber(const std::string& line) {
 }
 
 std::string SettingsTextFormat::UpToFirstZero(const std::string& text) {
-    const std::size_t zero = text.find('\0');
-    return zero == std::string::npos ? text : text.substr(0, zero);
+    return std::string(BeforeFirstZero(text));
+}
+
+std::string_view SettingsTextFormat::BeforeFirstZero(std::string_view text) {
+    return text.substr(0, text.find('\0'));
 }

@@ -10,7 +10,9 @@
 //   ...the program's settings text, up to its first zero character...
 //   </program>
 //   <program number="1" name="..."> ... and so on.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 class SettingsTextFormat {
 public:
@@ -21,19 +23,23 @@ public:
     static constexpr const char* kBankHeaderStart = "<!-- Quorbalix Audio Systems ";
     static constexpr const char* kBankHeaderEnd = " Program Settings -->";
     static constexpr const char* kProgramEnd = "</program>";
+    // Larger settings texts, from a host or a file, are refused rather than read.
+    static constexpr std::size_t kMaxTextSize = 16u << 20;
 
     // The header line without its line end.
     static std::string BankHeader(const std::string& signature);
-    static bool IsBankHeader(const std::string& line, const std::string& signature);
+    static bool IsBankHeader(std::string_view line, std::string_view signature);
     // <program number="number" name="name">, without line end.
     static std::string ProgramLine(int number, const std::string& name);
-    static bool OpensProgram(const std::string& line);
-    static bool ClosesProgram(const std::string& line);
+    static bool OpensProgram(std::string_view line);
+    static bool ClosesProgram(std::string_view line);
     // The text between the first double quote after the first occurrence of key and the next
     // double quote; empty when either is missing.
-    static std::string AttributeValue(const std::string& line, const char* key);
+    static std::string AttributeValue(std::string_view line, const char* key);
     // The absolute value of the decimal number in the "number" attribute; 0 when there is none.
-    static int ProgramNumber(const std::string& line);
+    static int ProgramNumber(std::string_view line);
     // text up to, not including, its first zero character.
     static std::string UpToFirstZero(const std::string& text);
+    // The same, in place.
+    static std::string_view BeforeFirstZero(std::string_view text);
 };

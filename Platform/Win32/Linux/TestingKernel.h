@@ -19,7 +19,10 @@ struct Win32RecordedMessageBox {
     UINT type;
 };
 
-// Every message box shown so far, oldest first.
+// Message boxes are kept for tests only once a test process asks for it (Tests/Process does
+// at its start): a host's process keeps none of them.
+void Win32TestRecordMessageBoxes(bool record);
+// Every message box shown while recording, oldest first.
 std::vector<Win32RecordedMessageBox> Win32TestMessageBoxes();
 void Win32TestClearMessageBoxes();
 // What the next message boxes answer (IDOK by default; 0 restores the default).

@@ -14,6 +14,7 @@ std::vector<Win32RecordedMessageBox>& Recorded() {
     static auto* boxes = KeptToProcessEnd(new std::vector<Win32RecordedMessageBox>);
     return *boxes;
 }
+std::atomic<bool> gRecord{false};
 std::atomic<int> gAnswer{0};
 std::atomic<bool> gEcho{true};
 std::atomic<Win32MessageBoxPresenter> gPresenter{nullptr};
@@ -54,11 +55,13 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const char* shownText = text ? text : "";
     // A null caption is "Error" on Windows.
     const char* shownCaption = caption ? caption : "Error";
-    try {
-        std::lock_guard<std::mutex> guard(gLock);
-        Recorded().push_back({owner, shownText, shownCaption, type});
-    } catch (...) {
-        // The box is still shown when it cannot be recorded.
+    if (gRecord.load()) {
+        try {
+            std::lock_guard<std::mutex> guard(gLock);
+            Recorded().push_back({owner, shownText, shownCaption, type});
+        } catch (...) {
+            // The box is still shown when it cannot be recorded.
+        }
     }
     if (gEcho.load())
         std::fprintf(stderr, "[%s] %s: %s\n", IconName(type), shownCaption, shownText);
@@ -70,6 +73,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 void Win32SetMessageBoxPresenter(Win32MessageBoxPresenter presenter) { gPresenter.store(presenter); }
+
+void Win32TestRecordMessageBoxes(bool record) { gRecord.store(record); }
 
 std::vector<Win32RecordedMessageBox> Win32TestMessageBoxes() {
     std::lock_guard<std::mutex> guard(gLock);

@@ -1,7 +1,7 @@
 #pragma once
-// Message boxes. Headless: the box is recorded (Platform/Win32/Linux/TestingKernel.h reads the
-// record), written to stderr and answered at once. A window system layer may install a
-// presenter that shows the box for real; recording stays.
+// Message boxes. Headless: the box is written to stderr and answered at once; in a test process
+// it is recorded too (Platform/Win32/Linux/TestingKernel.h). A window system layer may install
+// a presenter that shows the box for real; recording stays.
 #include "Platform/Win32/Linux/Win32Types.h"
 
 #define MB_OK 0x00000000u

@@ -1,6 +1,6 @@
 // ThrumvaneVST.so allocates nothing on the audio thread: the C library's allocator is wrapped
-// here for the whole process (the module's operators sit on it too) and counts the calls made
-// from a thread while it is marked. Left out under the sanitizers, which own the allocator.
+// here for the whole process (the test process's operators sit on it too) and counts the calls
+// made from a thread while it is marked. Left out under the sanitizers, which own the allocator.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -198,10 +198,10 @@ TEST_F(ThrumvaneVst, TwentyOneProgramsWithNamesAndSwitching) {
     EXPECT_EQ(plugin.program(), 8);
     EXPECT_EQ(plugin.programName(), plugin.programName(8));
 
-    // A long name is cut to 24 characters.
+    // A long name is cut to 23 characters, which fit in the host's 24 bytes with their end.
     char name[64] = "A program name of thirty chars";
     plugin.dispatch(effSetProgramName, 0, 0, name);
-    EXPECT_EQ(plugin.programName(), std::string(name).substr(0, 24));
+    EXPECT_EQ(plugin.programName(), std::string(name).substr(0, 23));
 }
 
 TEST_F(ThrumvaneVst, ProgramAndBankChunksRoundTrip) {

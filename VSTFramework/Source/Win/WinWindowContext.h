@@ -12,6 +12,7 @@
 // capture first, so subclasses need not.
 //
 // UI thread only.
+#include "VSTFramework/Source/SettingsTextFormat.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,7 +29,7 @@ public:
     static constexpr UINT kTimerPeriod = 30; // ms
     static constexpr int kTextEditLimit = 64;
     // Larger settings files are refused as unreadable rather than read into memory.
-    static constexpr std::size_t kMaxSettingsFileSize = 16u << 20;
+    static constexpr std::size_t kMaxSettingsFileSize = SettingsTextFormat::kMaxTextSize;
 
     // root is not owned. The window is made by the subclass.
     WinWindowContext(PluginUIRoot* root, const Rect& bounds);

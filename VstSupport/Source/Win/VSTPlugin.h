@@ -23,7 +23,8 @@ class VSTEditor;
 
 class VSTPlugin : public AudioEffectX, public PluginPlatform {
 public:
-    // Names and texts hosts read: at most this many characters, terminated only when shorter.
+    // The host's buffers for names and texts: this many bytes, the terminator included; a
+    // longer text is cut so that it and its terminator fit.
     static constexpr int kMaxParameterText = 24;
     static constexpr int kMaxProgramName = 24;
     static constexpr int kMaxEffectName = 32;
@@ -61,6 +62,7 @@ public:
     void getParameterLabel(VstInt32 index, char* text) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void setProgram(VstInt32 program) override;
+    VstInt32 getProgram() override { return mHostProgram.load(); }
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
@@ -103,6 +105,8 @@ private:
     PluginCore* mCore = nullptr;
     // Set by the host's thread, taken by the editor's.
     std::atomic<std::int32_t> mPendingProgram{-1};
+    // The program the host chose last; any host thread may ask for it.
+    std::atomic<VstInt32> mHostProgram{0};
     PlatformMutex* mMutex = nullptr;
     QRBPluginMetaClass* mMetaClass = nullptr;
     VSTEditor* mEditor = nullptr;

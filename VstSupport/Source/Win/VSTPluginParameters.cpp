@@ -17,14 +17,14 @@
 
 namespace {
 
-// At most length characters; the host's buffer holds only length bytes, so the terminator
-// follows only a shorter text and a cut one fills the buffer unterminated.
+// The host's buffer holds length bytes: a longer text is cut so that it and its terminator
+// fit, whatever buffer the host passed.
 void CopyText(char* text, const std::string& source, int length) {
-    const std::size_t limit = static_cast<std::size_t>(length);
-    const std::size_t size = std::min(source.size(), limit);
+    if (length <= 0)
+        return;
+    const std::size_t size = std::min(source.size(), static_cast<std::size_t>(length) - 1);
     std::memcpy(text, source.data(), size);
-    if (size < limit)
-        text[size] = 0;
+    text[size] = 0;
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void VSTPlugin::SendParameterToHost(int index, float) {
 // ---- programs ----
 
 void VSTPlugin::setProgram(VstInt32 program) {
-    curProgram = program;
+    mHostProgram.store(program);
     // A drag holds the mutex on the editor's thread; the mutex is recursive, so a program change
     // from that same thread must see the drag as well.
     const bool dragging = mEditor && mEditor->IsDragLockHeld();
@@ -110,9 +110,10 @@ void VSTPlugin::setProgram(VstInt32 program) {
 void VSTPlugin::setProgramName(char* name) {
     if (!mCore)
         return;
-    // The host's text need not end within the name's length; names are cut to it anyway.
-    char cut[kMaxProgramName + 1] = {};
-    std::memcpy(cut, name, strnlen(name, kMaxProgramName));
+    // The host's text need not end within the name's length; names are cut to what a host
+    // reads back, the name and its terminator within the length.
+    char cut[kMaxProgramName] = {};
+    std::memcpy(cut, name, strnlen(name, kMaxProgramName - 1));
     mCore->SetProgramName(cut);
 }
 
