@@ -260,6 +260,9 @@ void PluginCore::CaptureSettingsText(std::string& out) {
 void PluginCore::ApplySettingsText(const std::string& text) {
     InternalChangeGuard guard(*this);
     LoadSettingsXML(text);
+    // The editor follows the loaded settings; host values it has not shown yet are older.
+    if (!mSettingsLoadFailed)
+        DropPendingHostValues();
 }
 
 void PluginCore::LoadProgramsText(const char* bankText) {
