@@ -139,9 +139,16 @@ void Kavrel::FinishParameterBatch() {
     // spreads to no zone that has a time of its own.
     std::vector<std::pair<const ParameterRecord*, float>> times;
     times.swap(mQueuedTimes);
-    for (const auto& [record, value] : times)
-        if (GetParameterValue(record) != value)
-            SetParameterValue(record, value);
+    mRestoringTimes = true;
+    try {
+        for (const auto& [record, value] : times)
+            if (GetParameterValue(record) != value)
+                SetParameterValue(record, value);
+    } catch (...) {
+        mRestoringTimes = false;
+        throw;
+    }
+    mRestoringTimes = false;
     mProcessor->FollowWorkspace();
 }
 

@@ -90,6 +90,7 @@ private:
     bool mCurveApplied = false;
     // From the start of a host restore of every value to its end: zone times wait for the links.
     bool mRestoring = false;
+    bool mRestoringTimes = false;
     std::vector<std::pair<const ParameterRecord*, float>> mQueuedTimes;
     // Set from the host's thread between blocks, read by the audio thread.
     std::atomic<bool> mReady{false};

@@ -41,6 +41,8 @@ bool IsZoneId(std::uint32_t id) {
 // (the controllers keep their own ranges).
 int IntOf(float value) { return static_cast<int>(std::clamp(value, -1.0e6f, 1.0e6f)); }
 
+bool IsZoneLinkId(std::uint32_t id) { return IsZoneId(id) && (Family(id) == 'aLk0' || Family(id) == 'rLk0'); }
+
 bool IsZoneTimeId(std::uint32_t id) { return IsZoneId(id) && (Family(id) == 'atz0' || Family(id) == 'rez0'); }
 
 bool IsCurveId(std::uint32_t id) {
@@ -151,7 +153,10 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
         return true;
     }
     const std::int32_t zone = ZoneOf(id);
-    if (IsZoneId(id) && !workspace->IsZoneActive(zone))
+    // A zone below the map takes no host change; a restore gives it its links and times back
+    // all the same, for the map it had when they were set.
+    const bool restoringZone = (mRestoring || mRestoringTimes) && (IsZoneTimeId(id) || IsZoneLinkId(id));
+    if (IsZoneId(id) && !workspace->IsZoneActive(zone) && !restoringZone)
         return false;
     const std::int32_t filter = KavrelParameterPoster::GetKeyFilterIndexOfId(id);
     if (IsZoneId(id) || filter >= 0) {
