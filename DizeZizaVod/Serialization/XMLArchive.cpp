@@ -407,9 +407,10 @@ void XMLArchive::FindObjectType(std::int64_t id, std::string& type) {
 
 namespace {
 
-// A number field whose text is no number is damaged settings, not a zero.
+// A number field whose text is no number is a damaged text, as one that does not scan is: never
+// a zero, and never a value that a reader may skip.
 void CheckNumberText(const char* name, const std::string& text) {
-    ORU_CHECK(ArchiveValueText::StartsWithNumber(text.data(), text.data() + text.size()))
+    ORU_PARSE_CHECK(ArchiveValueText::StartsWithNumber(text.data(), text.data() + text.size()))
         << "number attribute '" << name << "' has unreadable value '" << text << "'";
 }
 

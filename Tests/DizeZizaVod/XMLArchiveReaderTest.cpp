@@ -96,7 +96,7 @@ TEST(XMLArchiveReader, NumberTextsThatAreNoNumberAreRefused) {
                 else
                     r.archive.ReadInt("x");
             };
-            EXPECT_TRUE(FailsWith(read, Kind::Oru, details,
+            EXPECT_TRUE(FailsWith(read, Kind::Parse, details,
                                   "ArchiveValueText::StartsWithNumber(text.data(), text.data() + text.size())"))
                 << type << " " << text;
         }

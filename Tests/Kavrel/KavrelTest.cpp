@@ -346,3 +346,30 @@ TEST_F(KavrelTest, DamagedSettingsLeaveEverySettingAsItWas) {
     }
     Win32TestClearMessageBoxes();
 }
+
+namespace {
+
+TEST_F(KavrelTest, AProgramChunkWithAValueThatCannotBeReadIsRefusedAndChangesNothing) {
+    HostSets('outG', 6, false);
+    HostSets('inGn', -3, false);
+    void* data = nullptr;
+    const int size = core->GetChunk(&data, true);
+    const std::string text(static_cast<const char*>(data), std::size_t(size));
+    const std::string name = "name=\"mOutputGain\" type=\"f\">";
+    const std::size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t begin = at + name.size();
+    std::string damaged = text;
+    damaged.replace(begin, text.find('<', begin) - begin, "<<<");
+
+    HostSets('outG', 2, false);
+    const std::vector<float> before = AllValues(*core);
+    Win32TestClearMessageBoxes();
+    core->SetChunk(damaged.data(), int(damaged.size()), true);
+    EXPECT_EQ(AllValues(*core), before) << "every setting the instance had";
+    ASSERT_EQ(Win32TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(Win32TestMessageBoxes()[0].text,
+              "Unable to load settings.\n\nThese are not valid settings or the settings have been corrupted.  \n\n");
+}
+
+} // namespace
