@@ -183,8 +183,7 @@ void KavrelProcessor::FollowWorkspace() {
         return;
     // The table only when the map differs from the one it was built from: a new table holds
     // the envelope to its bounds for a while, which an unrelated change must not do.
-    if (!(MapOf(*ws) == mTableMap))
-        RebuildIOMapTables();
+    RebuildIOMapTables(true);
     ComputeAttackCoefficients(-1);
     ComputeReleaseCoefficients(-1);
     for (std::int32_t i = 0; i < kNumKeyFilters; ++i) {
@@ -332,14 +331,14 @@ void KavrelProcessor::ComputeAttackCoefficients(std::int32_t zone) {
     });
 }
 
-void KavrelProcessor::RebuildIOMapTables() {
+void KavrelProcessor::RebuildIOMapTables(bool onlyWhenChanged) {
     const KavrelWorkspace* ws = GetWorkspace();
     if (!ws)
         return;
     // Never half of a map that another thread is changing; when that thread holds it, the
     // workspace has this table rebuilt once the map is let go.
     const KavrelWorkspace::IOMapReadLock map(*ws, false);
-    if (!map.IsHeld())
+    if (!map.IsHeld() || (onlyWhenChanged && MapOf(*ws) == mTableMap))
         return;
     mTables.Rebuild(*ws);
     mTableMap = MapOf(*ws);

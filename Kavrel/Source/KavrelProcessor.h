@@ -61,7 +61,8 @@ public:
     void Process(float** in, float** out, const float* sideChain, std::int32_t frames, bool bypass);
 
     // The curve table and the per-zone coefficients (zone -1: all).
-    void RebuildIOMapTables();
+    // onlyWhenChanged: not when the map is the one the table was built from.
+    void RebuildIOMapTables(bool onlyWhenChanged = false);
     void ComputeAttackCoefficients(std::int32_t zone);
     void ComputeReleaseCoefficients(std::int32_t zone);
     void UpdateLookAheadTarget();
