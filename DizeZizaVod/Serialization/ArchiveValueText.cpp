@@ -130,6 +130,21 @@ double ArchiveValueText::ParseDouble(const char* begin, const char* end) {
     return result.ec == std::errc() ? value : 0.0;
 }
 
+bool ArchiveValueText::StartsWithNumber(const char* begin, const char* end) {
+    const char* p = SkipSpace(begin, end);
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    auto digit = [end](const char* q) { return q != end && *q >= '0' && *q <= '9'; };
+    auto word = [p, end](const char* w) {
+        const char* q = p;
+        for (; *w; ++w, ++q)
+            if (q == end || (*q | 0x20) != *w)
+                return false;
+        return true;
+    };
+    return digit(p) || (p != end && *p == '.' && digit(p + 1)) || word("inf") || word("nan");
+}
+
 std::int64_t ArchiveValueText::TruncateToInt64(double value) {
     if (std::isnan(value))
         return 0;

@@ -20,6 +20,9 @@ public:
     static std::int64_t ParseDecimal(const char* begin, const char* end);
     // Decimal or exponent form (also inf and nan); 0 when unreadable.
     static double ParseDouble(const char* begin, const char* end);
+    // Whether the text starts (after white space and a sign) with a number the parsers can read:
+    // a digit, a point and a digit, or inf or nan. Text that is no number at all is damage.
+    static bool StartsWithNumber(const char* begin, const char* end);
     // Truncated toward zero and limited to the 64-bit range; NaN gives 0.
     static std::int64_t TruncateToInt64(double value);
 

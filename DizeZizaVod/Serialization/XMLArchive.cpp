@@ -405,6 +405,17 @@ void XMLArchive::FindObjectType(std::int64_t id, std::string& type) {
     ORU_CHECK(node) << "cant find node with name = '" << name << "'";             \
     ORU_CHECK(CheckAttrNodeType(node, code)) << "wrong type for attribute '" << name << "'"
 
+namespace {
+
+// A number field whose text is no number is a damaged text, as one that does not scan is: never
+// a zero, and never a value that a reader may skip.
+void CheckNumberText(const char* name, const std::string& text) {
+    ORU_PARSE_CHECK(ArchiveValueText::StartsWithNumber(text.data(), text.data() + text.size()))
+        << "number attribute '" << name << "' has unreadable value '" << text << "'";
+}
+
+} // namespace
+
 bool XMLArchive::ReadBool(const char* name) {
     XML_ARCHIVE_ATTRIBUTE(node, name, boolean_type);
     const std::string text = node->GetValueText();
@@ -419,6 +430,7 @@ bool XMLArchive::ReadBool(const char* name) {
 std::int32_t XMLArchive::ReadInt(const char* name) {
     XML_ARCHIVE_ATTRIBUTE(node, name, int_type);
     const std::string text = node->GetValueText();
+    CheckNumberText(name, text);
     return static_cast<std::int32_t>(ArchiveValueText::ParseInteger(text.data(), text.data() + text.size(),
                                                                     std::numeric_limits<std::int32_t>::min(),
                                                                     std::numeric_limits<std::int32_t>::max()));
@@ -427,12 +439,14 @@ std::int32_t XMLArchive::ReadInt(const char* name) {
 std::int64_t XMLArchive::ReadInt64(const char* name) {
     XML_ARCHIVE_ATTRIBUTE(node, name, int64_type);
     const std::string text = node->GetValueText();
+    CheckNumberText(name, text);
     return ArchiveValueText::TruncateToInt64(ArchiveValueText::ParseDouble(text.data(), text.data() + text.size()));
 }
 
 double XMLArchive::ReadFloat(const char* name) {
     XML_ARCHIVE_ATTRIBUTE(node, name, float_type);
     const std::string text = node->GetValueText();
+    CheckNumberText(name, text);
     return ArchiveValueText::ParseDouble(text.data(), text.data() + text.size());
 }
 

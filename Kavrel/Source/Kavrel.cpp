@@ -107,30 +107,49 @@ void Kavrel::Suspend() {}
 
 void Kavrel::BeginParameterBatch() {
     mBatch = true;
+    mRestoring = true;
     mQueuedCurveValues.clear();
+    mQueuedTimes.clear();
     if (KavrelWorkspace* workspace = GetCurrentWorkspace())
         workspace->GetAutoOutGainController()->SetValueSilently(0);
 }
 
 void Kavrel::FinishParameterBatch() {
-    if (!mBatch)
-        return;
-    mBatch = false;
-    std::map<std::uint32_t, float> arrived;
-    arrived.swap(mQueuedCurveValues);
-    // Each through the path of a single host change (and remembered for the editor's next pass
-    // as such a change is), in the curve's own order but for the output gain: it comes after the
-    // automatic-gain switch, which puts back the gain it kept, as in a whole curve.
-    auto apply = [&](std::uint32_t id) {
-        if (const auto value = arrived.find(id); value != arrived.end())
-            if (const ParameterRecord* record = GetPluginMetaClass()->GetParameterById(id))
-                PluginCore::SetParameterValue(record, value->second);
-    };
-    for (std::uint32_t id : KavrelWorkspace::CurveParameterIds)
-        if (id != 'outG')
-            apply(id);
-    apply('outG');
-    EndParameterBatch();
+    mRestoring = false;
+    if (mBatch) {
+        mBatch = false;
+        std::map<std::uint32_t, float> arrived;
+        arrived.swap(mQueuedCurveValues);
+        // Each through the path of a single host change (and remembered for the editor's next
+        // pass as such a change is), in the curve's own order but for the output gain: it comes
+        // after the automatic-gain switch, which puts back the gain it kept, as in a whole curve.
+        auto apply = [&](std::uint32_t id) {
+            if (const auto value = arrived.find(id); value != arrived.end())
+                if (const ParameterRecord* record = GetPluginMetaClass()->GetParameterById(id))
+                    PluginCore::SetParameterValue(record, value->second);
+        };
+        for (std::uint32_t id : KavrelWorkspace::CurveParameterIds)
+            if (id != 'outG')
+                apply(id);
+        apply('outG');
+        EndParameterBatch();
+    }
+    // The times last, now that the links they spread along are in place; a time the zone has
+    // already (a linked zone's, given by the first of its link) is not set again, so that it
+    // spreads to no zone that has a time of its own.
+    std::vector<std::pair<const ParameterRecord*, float>> times;
+    times.swap(mQueuedTimes);
+    mRestoringTimes = true;
+    try {
+        for (const auto& [record, value] : times)
+            if (GetParameterValue(record) != value)
+                SetParameterValue(record, value);
+    } catch (...) {
+        mRestoringTimes = false;
+        throw;
+    }
+    mRestoringTimes = false;
+    mProcessor->FollowWorkspace();
 }
 
 void Kavrel::EndParameterBatch() {

@@ -3,9 +3,11 @@
 // audio engine and the poster that tells the host what the editor changes, and fills in what
 // PluginCore leaves to the product: audio, parameter values both ways, host meters, settings,
 // latency and the editor frames.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "DizeZizaVod/Serialization/ObjectSerializerHub.h"
@@ -43,7 +45,8 @@ public:
     Frame* CreateAboutFrame(PluginUIRoot* root, Frame* contentFrame) override;
     std::pair<int, int> GetEditorSize() override;
     float GetParameterValue(const ParameterRecord* record) override;
-    // Also tells the host the map values that the change moved (Max Out after a threshold).
+    // The audio follows everything the change moved, and the host is told each value that did
+    // not end where it set or left it (Max Out after a threshold, linked times).
     void SetParameterValue(const ParameterRecord* record, float value) override;
     // Linear; -1.0 above full scale; 0 for an id without a tap.
     float GetMeterValue(std::uint32_t meterId) override;
@@ -75,6 +78,9 @@ public:
 private:
     void ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id, std::int32_t zone, std::int32_t filter,
                                 float value);
+    // Every parameter's value, in record order (on the stack: host changes allocate nothing).
+    using ParameterValues = std::array<float, 64>;
+    ParameterValues AllParameterValues();
     void OnWorkspaceSelectorChanged(MsgCode code);
     void OnWorkspaceSwitched();
     void CreateHostMeters();
@@ -84,6 +90,10 @@ private:
     bool mBatch = false;
     std::map<std::uint32_t, float> mQueuedCurveValues;
     bool mCurveApplied = false;
+    // From the start of a host restore of every value to its end: zone times wait for the links.
+    bool mRestoring = false;
+    bool mRestoringTimes = false;
+    std::vector<std::pair<const ParameterRecord*, float>> mQueuedTimes;
     // Set from the host's thread between blocks, read by the audio thread.
     std::atomic<bool> mReady{false};
     KavrelEditorCommon* mEditorCommon = nullptr;

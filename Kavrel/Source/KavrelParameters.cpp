@@ -1,5 +1,6 @@
-// Host values into the product: at once through the workspace's host forms, and again in the
-// editor's sync pass through its editor forms, whose announcements every follower hears.
+// Host values into the product: at once through the workspace's host forms, after which the audio
+// follows everything the change moved; and again in the editor's sync pass through the editor
+// forms, whose announcements the open editor hears.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "Kavrel/Source/KavrelProcessor.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
 #include "VSTFramework/Source/ParameterRecord.h"
+#include "VSTFramework/Source/QRBPluginMetaClass.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ bool IsZoneId(std::uint32_t id) {
 // (the controllers keep their own ranges).
 int IntOf(float value) { return static_cast<int>(std::clamp(value, -1.0e6f, 1.0e6f)); }
 
+bool IsZoneLinkId(std::uint32_t id) { return IsZoneId(id) && (Family(id) == 'aLk0' || Family(id) == 'rLk0'); }
+
+bool IsZoneTimeId(std::uint32_t id) { return IsZoneId(id) && (Family(id) == 'atz0' || Family(id) == 'rez0'); }
+
 bool IsCurveId(std::uint32_t id) {
     for (std::uint32_t curveId : KavrelWorkspace::CurveParameterIds)
         if (curveId == id)
@@ -66,73 +72,65 @@ GenericControl* WorkspaceController(KavrelWorkspace& workspace, std::uint32_t id
 void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id, std::int32_t zone,
                                     std::int32_t filter, float value) {
     switch (Family(id)) {
-    case 'inz0':
-        workspace.SetZoneThresholdFromHost(zone, value, false, true);
-        mProcessor->RebuildIOMapTables();
-        return;
-    case 'rat0':
-        workspace.SetZoneRatioFromHost(zone, value, 0);
-        mProcessor->RebuildIOMapTables();
-        return;
-    case 'atz0':
-        workspace.SetZoneAttack(zone, value, false);
-        mProcessor->ComputeAttackCoefficients(zone);
-        return;
-    case 'rez0':
-        workspace.SetZoneRelease(zone, value, false);
-        mProcessor->ComputeReleaseCoefficients(zone);
-        return;
-    case 'aLk0':
-        workspace.GetZoneAttackLinkController(zone)->SetValueSilently(IntOf(value));
-        return;
-    case 'rLk0':
-        workspace.GetZoneReleaseLinkController(zone)->SetValueSilently(IntOf(value));
-        return;
-    case 'kfF0':
-        workspace.SetKeyFilterFreq(filter, value, false);
-        mProcessor->UpdateKeyFilterFrequency(filter, false);
-        return;
-    case 'kfg0':
-        workspace.SetKeyFilterGain(filter, value, false);
-        mProcessor->UpdateKeyFilterGain(filter, false);
-        return;
-    case 'kfS0':
-        workspace.SetKeyFilterShape(filter, value, false);
-        mProcessor->UpdateKeyFilterShape(filter, false);
-        return;
-    case 'kfE0':
-        workspace.SetKeyFilterEnabled(filter, value != 0.0f, false);
-        return;
-    case 'kfT0':
-        workspace.GetKeyFilterTypeController(filter)->SetValueSilently(IntOf(value));
-        return;
-    default:
-        return;
+    case 'inz0': workspace.SetZoneThresholdFromHost(zone, value, false, true); return;
+    case 'rat0': workspace.SetZoneRatioFromHost(zone, value, 0); return;
+    case 'atz0': workspace.SetZoneAttack(zone, value, false); return;
+    case 'rez0': workspace.SetZoneRelease(zone, value, false); return;
+    case 'aLk0': workspace.SetControllerFromHost(*workspace.GetZoneAttackLinkController(zone), IntOf(value)); return;
+    case 'rLk0': workspace.SetControllerFromHost(*workspace.GetZoneReleaseLinkController(zone), IntOf(value)); return;
+    case 'kfF0': workspace.SetKeyFilterFreq(filter, value, false); return;
+    case 'kfg0': workspace.SetKeyFilterGain(filter, value, false); return;
+    case 'kfS0': workspace.SetKeyFilterShape(filter, value, false); return;
+    case 'kfE0': workspace.SetKeyFilterEnabled(filter, value != 0.0f, false); return;
+    case 'kfT0': workspace.SetControllerFromHost(*workspace.GetKeyFilterTypeController(filter), IntOf(value)); return;
+    default: return;
     }
 }
 
+Kavrel::ParameterValues Kavrel::AllParameterValues() {
+    ParameterValues values{};
+    const int count = std::min(GetPluginMetaClass()->GetNumParameters(), int(values.size()));
+    for (int i = 0; i < count; ++i)
+        values[static_cast<std::size_t>(i)] = GetParameterValueByIndex(i);
+    return values;
+}
+
 void Kavrel::SetParameterValue(const ParameterRecord* record, float value) {
-    // A host change of one map value can move others (a threshold moves Max Out, automatic gain
-    // the output gain), and the value itself may be held back by its neighbours. The host keeps
-    // its own copy of each value, and saves and restores that copy; it must follow, or a restored
-    // document is not the map the audio ran on.
-    const auto& ids = KavrelWorkspace::CurveParameterIds;
-    const bool batch = mBatch;
-    std::array<float, ids.size()> before{};
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        before[i] = mPoster->GetParameterValue(ids[i]);
-    PluginCore::SetParameterValue(record, value);
-    // A batch brings every map value itself.
-    if (!record || batch || mBatch || std::isnan(value))
+    if (!record || std::isnan(value))
+        return PluginCore::SetParameterValue(record, value);
+    // A restore brings every value, the links among them after the times: the times wait for the
+    // links, which decide how a time spreads to other zones.
+    if (mRestoring && IsZoneTimeId(record->mId)) {
+        mQueuedTimes.emplace_back(record, value);
         return;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        const float after = mPoster->GetParameterValue(ids[i]);
-        // The host's own value only when it was not taken as given (beyond rounding).
-        const bool moved = ids[i] == record->mId
-                               ? std::fabs(after - value) > 1.0e-4f * std::max(1.0f, std::fabs(value))
-                               : after != before[i];
-        if (moved)
-            PostParameterToHost(ids[i], after, false);
+    }
+    // A host change goes into the workspace through its host forms, which announce nothing, and
+    // can move other values there (a threshold moves Max Out, a linked time the other zones'
+    // times, a key filter type that filter's settings, automatic gain the output gain). The
+    // audio follows all of it now, editor or not; and the host, which keeps, saves and restores
+    // its own copy of every value, is told each value that did not end where it set or left it.
+    const bool batch = mBatch || mRestoring;
+    const ParameterValues before = AllParameterValues();
+    PluginCore::SetParameterValue(record, value);
+    mProcessor->FollowWorkspace();
+    const ParameterValues after = AllParameterValues();
+    const int count = std::min(GetPluginMetaClass()->GetNumParameters(), int(after.size()));
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+        const ParameterRecord* moved = GetPluginMetaClass()->GetParameterByIndex(static_cast<int>(i));
+        if (!moved)
+            continue;
+        // The host's delay compensation follows the delay the audio gets.
+        if (moved->mId == 'look' && (moved == record || after[i] != before[i]))
+            UpdateLatency();
+        // A batch brings every value itself; a value taken only with the editor open is not
+        // the host's to correct.
+        if (batch || mBatch || mRestoring || (moved->mFlags & kParamFollowsHostOnlyWithEditor))
+            continue;
+        const bool changed = moved == record
+                                 ? std::fabs(after[i] - value) > 1.0e-4f * std::max(1.0f, std::fabs(value))
+                                 : after[i] != before[i];
+        if (changed)
+            PostParameterToHost(moved->mId, after[i], false);
     }
 }
 
@@ -155,7 +153,10 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
         return true;
     }
     const std::int32_t zone = ZoneOf(id);
-    if (IsZoneId(id) && !workspace->IsZoneActive(zone))
+    // A zone below the map takes no host change; a restore gives it its links and times back
+    // all the same, for the map it had when they were set.
+    const bool restoringZone = (mRestoring || mRestoringTimes) && (IsZoneTimeId(id) || IsZoneLinkId(id));
+    if (IsZoneId(id) && !workspace->IsZoneActive(zone) && !restoringZone)
         return false;
     const std::int32_t filter = KavrelParameterPoster::GetKeyFilterIndexOfId(id);
     if (IsZoneId(id) || filter >= 0) {
@@ -163,36 +164,20 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
         return true;
     }
     switch (id) {
-    case 'mxOu':
-        workspace->SetMaxOutFromHost(value);
-        mProcessor->RebuildIOMapTables();
-        break;
-    case '1stZ':
-        workspace->SetFirstActiveZoneFromHost(IntOf(value));
-        // The first active zone reshapes the curve the audio runs on, as the other map values do.
-        mProcessor->RebuildIOMapTables();
-        break;
+    case 'mxOu': workspace->SetMaxOutFromHost(value); break;
+    case '1stZ': workspace->SetFirstActiveZoneFromHost(IntOf(value)); break;
     case 'inGn': workspace->SetInputGain(value, false); break;
     case 'outG': workspace->SetOutputGain(value, false); break;
     case 'kgan': workspace->SetKeyGain(value, false); break;
-    case 'look':
-        workspace->SetLookAheadTime(value, false);
-        // Delay and latency together, with or without an editor: the host's delay compensation
-        // must match the delay the audio gets.
-        mProcessor->UpdateLookAheadTarget();
-        UpdateLatency();
-        break;
-    case 'outA':
-        workspace->GetAutoOutGainController()->SetValueSilently(IntOf(value));
-        workspace->UpdateAutoMakeup(false);
-        break;
+    case 'look': workspace->SetLookAheadTime(value, false); break;
     case 'seKf': workspace->SetSelectedKeyFilter(IntOf(value), false); break;
     case 'kAud': mEditorCommon->GetKeyAuditionController()->SetValueSilently(IntOf(value)); break;
     default:
         if (GenericControl* controller = WorkspaceController(*workspace, id))
-            controller->SetValueSilently(IntOf(value));
+            workspace->SetControllerFromHost(*controller, IntOf(value));
         break;
     }
+    // The audio follows in the product's SetParameterValue, whatever the change moved.
     return true;
 }
 

@@ -110,6 +110,7 @@ float KavrelProcessor::GetReleaseCoefficient(std::int32_t entry) const {
 void KavrelProcessor::SetSampleRate(float rate, std::int32_t blockSize) {
     if (!(rate > 0.0f))
         return;
+    KeepKeyFilterFrequencies(rate);
     mSampleRate = rate;
     mBlockSize = blockSize;
     mEngine.holdLength = static_cast<std::int32_t>(2.0 * (double(rate) * double(kHoldTime)));
@@ -174,6 +175,49 @@ void KavrelProcessor::AttachToWorkspace() {
         UpdateKeyFilter(i, true);
     }
     UpdateLookAheadTarget();
+}
+
+void KavrelProcessor::FollowWorkspace() {
+    KavrelWorkspace* ws = GetWorkspace();
+    if (!ws)
+        return;
+    // The table only when the map differs from the one it was built from: a new table holds
+    // the envelope to its bounds for a while, which an unrelated change must not do.
+    RebuildIOMapTables(true);
+    ComputeAttackCoefficients(-1);
+    ComputeReleaseCoefficients(-1);
+    for (std::int32_t i = 0; i < kNumKeyFilters; ++i) {
+        if (ws->GetKeyFilterTypeController(i)->GetValue() != mCurrentType[i].load(std::memory_order_relaxed))
+            SelectKeyFilterType(i, true, false);
+        UpdateKeyFilterFrequency(i, false);
+        UpdateKeyFilterGain(i, false);
+        UpdateKeyFilterShape(i, false);
+    }
+    UpdateLookAheadTarget();
+}
+
+KavrelProcessor::MapState KavrelProcessor::MapOf(const KavrelWorkspace& ws) {
+    MapState map;
+    for (std::int32_t b = 0; b < ws.GetNumBoundaries() && b < kMaxBoundaries; ++b) {
+        map.in[static_cast<std::size_t>(b)] = ws.GetZoneBoundary(b, false);
+        map.out[static_cast<std::size_t>(b)] = ws.GetZoneBoundary(b, true);
+    }
+    map.firstActive = ws.GetFirstActiveZone();
+    map.topRatioExtension = ws.GetTopZoneRatioExtController()->GetValue();
+    return map;
+}
+
+void KavrelProcessor::KeepKeyFilterFrequencies(float rate) {
+    // Filters keep frequencies relative to the rate: those of the types not in use follow a new
+    // rate here, so that a type chosen again has the frequency in Hz that it had.
+    if (!(mSampleRate > 0.0f) || rate == mSampleRate)
+        return;
+    const float scale = mSampleRate / rate;
+    for (auto& filters : mKeyFilters)
+        for (Filter* filter : filters)
+            if (filter && (GetFilterParameterMask(GetFilterType(filter)) & kFilterParamFrequency))
+                SetFilterParameter(filter, kFilterParamFrequency,
+                                   GetFilterParameter(filter, kFilterParamFrequency) * scale);
 }
 
 void KavrelProcessor::UpdateLookAheadTarget() {
@@ -287,15 +331,18 @@ void KavrelProcessor::ComputeAttackCoefficients(std::int32_t zone) {
     });
 }
 
-void KavrelProcessor::RebuildIOMapTables() {
+void KavrelProcessor::RebuildIOMapTables(bool onlyWhenChanged) {
     const KavrelWorkspace* ws = GetWorkspace();
     if (!ws)
         return;
     // Never half of a map that another thread is changing; when that thread holds it, the
     // workspace has this table rebuilt once the map is let go.
     const KavrelWorkspace::IOMapReadLock map(*ws, false);
-    if (!map.IsHeld())
+    if (!map.IsHeld() || (onlyWhenChanged && MapOf(*ws) == mTableMap))
         return;
     mTables.Rebuild(*ws);
+    mTableMap = MapOf(*ws);
+    // Both coefficient sets: the entry below the map follows the first active zone.
     ComputeAttackCoefficients(-1);
+    ComputeReleaseCoefficients(-1);
 }

@@ -61,10 +61,15 @@ public:
     void Process(float** in, float** out, const float* sideChain, std::int32_t frames, bool bypass);
 
     // The curve table and the per-zone coefficients (zone -1: all).
-    void RebuildIOMapTables();
+    // onlyWhenChanged: not when the map is the one the table was built from.
+    void RebuildIOMapTables(bool onlyWhenChanged = false);
     void ComputeAttackCoefficients(std::int32_t zone);
     void ComputeReleaseCoefficients(std::int32_t zone);
     void UpdateLookAheadTarget();
+    // Brings everything the audio takes from the workspace up to date with it (curve table,
+    // coefficients, key filter types and settings, look-ahead), for changes that were made
+    // without announcements, as the host's are. Announces nothing.
+    void FollowWorkspace();
 
     // The highest boundary j from firstActive upward whose input level is at or below level,
     // stopping at the first one above it; -1 when level is below boundary firstActive.
@@ -104,6 +109,17 @@ public:
     void UseKernel(const KavrelKernel& kernel) { mKernel = &kernel; }
 
 private:
+    static constexpr std::int32_t kMaxBoundaries = 5;
+    // What the curve table is built from.
+    struct MapState {
+        std::array<float, kMaxBoundaries> in{};
+        std::array<float, kMaxBoundaries> out{};
+        std::int32_t firstActive = -1;
+        std::int32_t topRatioExtension = -1;
+        bool operator==(const MapState&) const = default;
+    };
+    static MapState MapOf(const KavrelWorkspace& ws);
+    void KeepKeyFilterFrequencies(float rate);
     void PostMeters(const KavrelBlock& block);
 
     void OnWorkspaceSelectorChanged(MsgCode code);
@@ -148,4 +164,5 @@ private:
     std::array<std::atomic<std::int32_t>, kNumKeyFilters> mCurrentType{};
 
     IOMapTableSlots mTables;
+    MapState mTableMap;
 };

@@ -114,7 +114,7 @@ void KavrelProcessor::SelectKeyFilterType(std::int32_t index, bool syncWorkspace
     if (Has(filter, kFilterParamFrequency))
         ws->SetKeyFilterFreq(index, GetFilterParameter(filter, kFilterParamFrequency) * mSampleRate, notify);
     if (Has(filter, kFilterParamGain))
-        ws->SetKeyFilterGain(index, GetFilterParameter(filter, kFilterParamGain), true);
+        ws->SetKeyFilterGain(index, GetFilterParameter(filter, kFilterParamGain), notify);
     if (ShapeParameterOf(GetFilterType(filter)))
         ws->SetKeyFilterShape(index, GetKeyFilterShape(index), notify);
 }

@@ -307,36 +307,63 @@ void KavrelWorkspace::UpdateAutoMakeup(bool notify) {
 // --- Controller reactions ----------------------------------------------------------------------
 
 void KavrelWorkspace::OnControllerChanged(MsgCode code) {
-    if (code != kMsgControlValueChanged)
-        return;
-    const MsgSubRef key = CurrentSubRef();
+    if (code == kMsgControlValueChanged)
+        ReactToController(CurrentSubRef(), true);
+}
+
+void KavrelWorkspace::SetControllerFromHost(GenericControl& controller, std::int32_t value) {
+    const std::int32_t before = controller.GetValue();
+    controller.SetValueSilently(value);
+    if (controller.GetValue() != before)
+        ReactToController(ControllerKey(controller), false);
+}
+
+MsgSubRef KavrelWorkspace::ControllerKey(const GenericControl& controller) const {
+    if (&controller == &mAutoOutGainController)
+        return kSubAutoGain;
+    if (&controller == &mTopZoneRatioExtController)
+        return kSubTopRatioExtension;
+    if (&controller == &mRMSController)
+        return kSubRMS;
+    for (std::int32_t zone = 0; zone < mNumZones; ++zone) {
+        if (&controller == mZoneAttackLink[zone])
+            return kSubAttackLink + zone;
+        if (&controller == mZoneReleaseLink[zone])
+            return kSubReleaseLink + zone;
+    }
+    return -1;
+}
+
+void KavrelWorkspace::ReactToController(MsgSubRef key, bool notify) {
     if (key == kSubAutoGain) {
-        UpdateAutoMakeup(true);
+        UpdateAutoMakeup(notify);
     } else if (key == kSubTopRatioExtension) {
         // The top zone's slope changes with it: the curve is a new one.
         BumpCurveVersion();
-        Announce(kMsgIOMap);
+        if (notify)
+            Announce(kMsgIOMap);
         if (IsAutoOutGainOn())
-            UpdateAutoMakeup(true);
+            UpdateAutoMakeup(notify);
     } else if (key == kSubRMS) {
         if (IsAutoOutGainOn())
-            UpdateAutoMakeup(true);
+            UpdateAutoMakeup(notify);
     } else if (key >= kSubAttackLink && key < kSubAttackLink + mNumZones) {
-        JoinLink(mZoneAttack, mZoneAttackLink, kMsgAttack, key - kSubAttackLink);
+        JoinLink(mZoneAttack, mZoneAttackLink, kMsgAttack, key - kSubAttackLink, notify);
     } else if (key >= kSubReleaseLink && key < kSubReleaseLink + mNumZones) {
-        JoinLink(mZoneRelease, mZoneReleaseLink, kMsgRelease, key - kSubReleaseLink);
+        JoinLink(mZoneRelease, mZoneReleaseLink, kMsgRelease, key - kSubReleaseLink, notify);
     }
 }
 
 void KavrelWorkspace::JoinLink(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
-                               std::int32_t zone) {
+                               std::int32_t zone, bool notify) {
     // A zone joining the link takes the time of the first other linked zone below the top zone.
     if (!links[zone]->IsOn())
         return;
     for (std::int32_t j = 0; j < mNumZones - 1; ++j) {
         if (j != zone && links[j]->IsOn()) {
             times[zone] = times[j];
-            Announce(code, zone);
+            if (notify)
+                Announce(code, zone);
             return;
         }
     }

@@ -232,6 +232,10 @@ public:
     void SetZoneRelease(std::int32_t zone, float seconds, bool notify);
     void ResetTransferCurve(bool notify);
     void UpdateAutoMakeup(bool notify);
+    // A controller of this workspace set as the host sets it: no announcement, and what the
+    // workspace does when the controller changes (automatic gain, a zone joining a link) done
+    // without announcements too.
+    void SetControllerFromHost(GenericControl& controller, std::int32_t value);
     // No curve version change. The editor form waits for the mutex, the host form only tries it
     // and returns whether the change was applied.
     void SetFirstActiveZone(std::int32_t zone, bool notify);
@@ -298,6 +302,10 @@ private:
     bool RunHostForm(Core&& core);
 
     void OnControllerChanged(MsgCode code);
+    // What follows a change of the controller with this subscription key.
+    void ReactToController(MsgSubRef key, bool notify);
+    // The subscription key of one of this workspace's reacting controllers, or -1.
+    MsgSubRef ControllerKey(const GenericControl& controller) const;
     void OnConfigurationChanged(MsgCode code);
     // Lets go of the owning instance's announcements and of the meta class use.
     void ReleaseOwner();
@@ -305,7 +313,7 @@ private:
     void SetLinkedTime(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
                        std::int32_t zone, float value, bool notify);
     void JoinLink(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
-                  std::int32_t zone);
+                  std::int32_t zone, bool notify);
     // Runs an edit with the mutex, already acquired, held in the given lock state; releases it
     // however the edit ends.
     template <typename Edit>

@@ -10,6 +10,7 @@
 
 #include "DizeZizaVod/Serialization/Archive.h"
 #include "DizeZizaVod/Serialization/ArchiveSequence.h"
+#include "DizeZizaVod/Serialization/XMLArchive.h"
 #include "Kavrel/Source/KavrelWorkspaceLimits.h"
 #include "VSTOrvak/Source/Decibels.h"
 
@@ -63,6 +64,9 @@ void ReadFloatsGuarded(Serialization::Archive& archive, const char* name, std::v
                        float defaultValue, Range range = {}) {
     try {
         ReadFloats(archive, name, values, defaultValue, range);
+    } catch (const Serialization::XMLArchive::ParseException&) {
+        // A damaged text is no missing value: the whole load is refused.
+        throw;
     } catch (...) {
     }
 }
@@ -173,11 +177,20 @@ void KavrelWorkspace::Load(Serialization::Archive& archive) {
         Serialization::ArchiveSequence enabled(archive, "mKeyFilterEnabled");
         for (std::int32_t filter = 0; filter < kNumKeyFilters; ++filter)
             mKeyFilterEnabled[filter] = filter < enabled.GetSize() && enabled.ReadBool(filter, false) ? 1 : 0;
+    } catch (const Serialization::XMLArchive::ParseException&) {
+        throw;
     } catch (...) {
     }
     ReadFloatsGuarded(archive, "mKeyFilterFreq", mKeyFilterFreq, 0.0125f);
     ReadFloatsGuarded(archive, "mKeyFilterGain", mKeyFilterGain, 0.0f);
     ReadFloatsGuarded(archive, "mKeyFilterShape", mKeyFilterShape, 0.5f);
+    // Into the setters' ranges (a shelf's turnover side of 1 kHz included), as every other
+    // loaded value: a missing frequency would otherwise be 0.0125 Hz.
+    for (std::int32_t filter = 0; filter < kNumKeyFilters; ++filter) {
+        SetKeyFilterFreq(filter, mKeyFilterFreq[filter], false);
+        SetKeyFilterGain(filter, mKeyFilterGain[filter], false);
+        SetKeyFilterShape(filter, mKeyFilterShape[filter], false);
+    }
     mKeyGain = ReadFloat(archive, "mKeyGain", 0.0f, {-20.0f, 20.0f});
     ReadInt(archive, "mIOMapViewController", mIOMapViewController, 1);
     ReadInt(archive, "mIOMapAdvancedViewController", mIOMapAdvancedViewController, 0);

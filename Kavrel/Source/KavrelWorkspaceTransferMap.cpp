@@ -28,11 +28,16 @@ void KavrelWorkspace::EnforceBoundarySpacing(std::int32_t b, Values& levels) {
     // The upper neighbour wins when both apply.
     if (b + 1 < mNumZones && IsBoundaryActive(b + 1) && levels[b + 1] - kMinBoundarySpacing < levels[b])
         levels[b] = levels[b + 1] - kMinBoundarySpacing;
+    // The level range holds over the spacing: next to a boundary at the floor or the ceiling
+    // there is no room, and a level beyond the range is one that no stored settings can hold.
+    levels[b] = ClampLevel(levels[b]);
 }
 
 void KavrelWorkspace::ShiftActiveOutputs(float delta) {
+    // The callers bound the shift by the first and the top level; a map whose levels do not
+    // rise from the first to the top still stays within the range.
     for (std::int32_t j = mFirstActiveZone; j < mNumZones; ++j)
-        mZoneOutBoundaries[j] = mZoneOutBoundaries[j] + delta;
+        mZoneOutBoundaries[j] = ClampLevel(mZoneOutBoundaries[j] + delta);
 }
 
 void KavrelWorkspace::MoveBoundary(std::int32_t b, bool output, float dB, bool notify) {
@@ -193,6 +198,12 @@ void KavrelWorkspace::MoveFirstActiveZone(std::int32_t zone, bool notify) {
         }
         EnforceBoundarySpacing(z, mZoneInBoundaries);
         EnforceBoundarySpacing(z, mZoneOutBoundaries);
+        // Below a boundary at the floor there is no room for the new zone: it takes the floor,
+        // and the boundaries above rise as far as their spacing needs.
+        for (Values* levels : {&mZoneInBoundaries, &mZoneOutBoundaries})
+            for (std::int32_t j = z + 1; j < mNumZones; ++j)
+                if ((*levels)[j] < (*levels)[j - 1] + kMinBoundarySpacing)
+                    (*levels)[j] = ClampLevel((*levels)[j - 1] + kMinBoundarySpacing);
     }
     if (notify) {
         Announce(kMsgFirstActiveZone);

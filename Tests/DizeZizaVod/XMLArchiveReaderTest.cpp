@@ -45,7 +45,7 @@ TEST(XMLArchiveReader, IntegersAreReadWithAutomaticBaseAndLimitedOnOverflow) {
         std::int32_t value;
     } cases[] = {
         {"010", 8},          {"0x10", 16},          {"12abc", 12},       {" \t-5", -5},
-        {"+7", 7},           {"abc", 0},            {"0x", 0},           {"09", 0},
+        {"+7", 7},           {"0x", 0},             {"09", 0},
         {"2147483647", 2147483647}, {"99999999999", std::numeric_limits<std::int32_t>::max()},
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"-99999999999", std::numeric_limits<std::int32_t>::min()},
@@ -62,7 +62,7 @@ TEST(XMLArchiveReader, FloatsAndInt64sAreReadAsDoubles) {
         double value;
     } floats[] = {
         {"-40", -40.0}, {"0.0012499999720603", 0.0012499999720603}, {"1.5e3", 1500.0}, {" 2.25\n", 2.25},
-        {"+0.5", 0.5},  {"junk", 0.0}, {"", 0.0}, {"1e999", std::numeric_limits<double>::infinity()},
+        {"+0.5", 0.5},  {".5", 0.5}, {"1e999", std::numeric_limits<double>::infinity()},
         {"-1e999", -std::numeric_limits<double>::infinity()}, {"1e-999", 0.0},
     };
     for (const auto& c : floats) {
@@ -81,6 +81,25 @@ TEST(XMLArchiveReader, FloatsAndInt64sAreReadAsDoubles) {
         TextReader r(Doc(Att("x", "i64", c.text)));
         EXPECT_EQ(r.archive.ReadInt64("x"), c.value) << c.text;
     }
+}
+
+TEST(XMLArchiveReader, NumberTextsThatAreNoNumberAreRefused) {
+    for (const char* text : {"abc", "junk", "", "<<<", "-", " .", "+-1"})
+        for (const char* type : {"i", "i64", "f"}) {
+            TextReader r(Doc(Att("x", type, text)));
+            const std::string details = std::string("number attribute 'x' has unreadable value '") + text + "'";
+            const auto read = [&] {
+                if (type[0] == 'f')
+                    r.archive.ReadFloat("x");
+                else if (type[1])
+                    r.archive.ReadInt64("x");
+                else
+                    r.archive.ReadInt("x");
+            };
+            EXPECT_TRUE(FailsWith(read, Kind::Parse, details,
+                                  "ArchiveValueText::StartsWithNumber(text.data(), text.data() + text.size())"))
+                << type << " " << text;
+        }
 }
 
 TEST(XMLArchiveReader, BooleansMustBeExactlyTrueOrFalse) {

@@ -54,6 +54,7 @@ protected:
         fresh->BeginParameterBatch();
         for (int i = 0; i < metaClass->GetNumParameters(); ++i)
             fresh->SetParameterValue(metaClass->GetParameterByIndex(i), copies[std::size_t(i)]);
+        fresh->FinishParameterBatch();
         for (Kavrel* instance : {core.get(), fresh.get()}) {
             instance->SetSampleRate(44100.0f);
             instance->SetBlockSize(512);

@@ -80,15 +80,22 @@ TEST_F(KavrelTest, HostValuesAreAppliedByIdAtOnce) {
         EXPECT_TRUE(instance->ApplyParameterValue(Record(s.id), s.value)) << IdText(s.id);
         EXPECT_NEAR(instance->GetParameterValue(Record(s.id)), s.value, 1e-3) << IdText(s.id);
     }
-    // The map scale takes what its controller holds.
+    // The map scale takes what its controller holds, and the host is told so.
     HostSets('ioSc', 3, false);
     EXPECT_EQ(Value('ioSc'), 2.0f);
-    // Automatic gain switched on computes its gain at once.
+    ASSERT_FALSE(platform.sent.empty());
+    EXPECT_EQ(platform.sent.back().index, Record('ioSc')->mIndex);
+    EXPECT_EQ(platform.sent.back().value, 2.0f);
+    // Automatic gain switched on computes its gain at once; the host learns the gain it moved
+    // and hears no echo of its own value.
+    HostSets('mxOu', -6, false);
+    platform.sent.clear();
     HostSets('outA', 1, false);
     EXPECT_EQ(Value('outA'), 1.0f);
     EXPECT_TRUE(ws().IsAutoOutGainOn());
-    // Nothing of this goes back to the host.
-    EXPECT_TRUE(platform.sent.empty());
+    ASSERT_EQ(platform.sent.size(), 1u);
+    EXPECT_EQ(platform.sent[0].index, Record('outG')->mIndex);
+    EXPECT_NEAR(platform.sent[0].value, Value('outG'), 1e-6);
 }
 
 TEST_F(KavrelTest, HostValuesThatAreNoNumbersOrOutOfAllRangesDoNoHarm) {
@@ -339,3 +346,30 @@ TEST_F(KavrelTest, DamagedSettingsLeaveEverySettingAsItWas) {
     }
     Win32TestClearMessageBoxes();
 }
+
+namespace {
+
+TEST_F(KavrelTest, AProgramChunkWithAValueThatCannotBeReadIsRefusedAndChangesNothing) {
+    HostSets('outG', 6, false);
+    HostSets('inGn', -3, false);
+    void* data = nullptr;
+    const int size = core->GetChunk(&data, true);
+    const std::string text(static_cast<const char*>(data), std::size_t(size));
+    const std::string name = "name=\"mOutputGain\" type=\"f\">";
+    const std::size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t begin = at + name.size();
+    std::string damaged = text;
+    damaged.replace(begin, text.find('<', begin) - begin, "<<<");
+
+    HostSets('outG', 2, false);
+    const std::vector<float> before = AllValues(*core);
+    Win32TestClearMessageBoxes();
+    core->SetChunk(damaged.data(), int(damaged.size()), true);
+    EXPECT_EQ(AllValues(*core), before) << "every setting the instance had";
+    ASSERT_EQ(Win32TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(Win32TestMessageBoxes()[0].text,
+              "Unable to load settings.\n\nThese are not valid settings or the settings have been corrupted.  \n\n");
+}
+
+} // namespace

@@ -261,6 +261,37 @@ TEST(KavrelWorkspaceArchive, StoredValuesBeyondTheSettersRangesAreTakenToTheirEn
     EXPECT_EQ(w.read.GetZoneBoundary(0, true), KavrelWorkspace::kLevelMin);
     // Values within the ranges load as stored.
     EXPECT_EQ(w.read.GetZoneRelease(1), w.fresh.GetZoneRelease(1));
+    EXPECT_EQ(w.read.GetKeyFilterFreq(1), w.fresh.GetKeyFilterFreq(1));
+}
+
+TEST(KavrelWorkspaceArchive, StoredKeyFilterValuesAreTakenIntoTheSettersRanges) {
+    Workspaces w;
+    std::string text = Save(w.fresh);
+    text = WithValue(text, "mKeyFilterFreq", "1", "1e9");
+    text = WithValue(text, "mKeyFilterGain", "0", "99");
+    text = WithValue(text, "mKeyFilterShape", "2", "-3");
+    // Key filter 2 is a high shelf: it turns over at 1 kHz or above.
+    text = WithValue(text, "mKeyFilterFreq", "2", "50");
+    Load(w.read, text);
+    EXPECT_EQ(w.read.GetKeyFilterFreq(1), 20000.0f);
+    EXPECT_EQ(w.read.GetKeyFilterFreq(2), 1000.0f);
+    EXPECT_EQ(w.read.GetKeyFilterGain(0), 20.0f);
+    EXPECT_EQ(w.read.GetKeyFilterShape(2), 0.0f);
+    // Missing frequencies take the lowest a filter allows, not 0.0125 Hz.
+    Load(w.read, WithValue(Save(w.fresh), "mKeyFilterFreq", "__size__", "1"));
+    EXPECT_EQ(w.read.GetKeyFilterFreq(1), 10.0f);
+    EXPECT_EQ(w.read.GetKeyFilterFreq(2), 1000.0f);
+}
+
+TEST(KavrelWorkspaceArchive, ANumberThatCannotBeReadRefusesTheWholeText) {
+    Workspaces w;
+    SetEverything(w.read);
+    const std::string text = Save(w.fresh);
+    for (const auto& [within, name] : std::vector<std::pair<std::string, std::string>>{
+             {"", "mOutputGain"}, {"mZoneAttack", "2"}, {"mKeyFilterFreq", "1"}, {"", "mLimiterSpeedController"}}) {
+        EXPECT_THROW(Load(w.read, WithValue(text, within, name, "<<<")), Serialization::XMLArchive::ParseException)
+            << within << " " << name;
+    }
     EXPECT_EQ(w.read.GetZoneBoundary(3, false), w.fresh.GetZoneBoundary(3, false));
 }
 

@@ -148,14 +148,15 @@ TEST_F(KavrelWorkspaceDegenerateMapTest, BatchRatiosOutsideTheirRangeAreTakenAtI
 
 TEST_F(KavrelWorkspaceDegenerateMapTest, AZoneOfNoSizeReactivatedGetsUnity) {
     // Zone 0 is (-60, -60) to itself; with room below it gets ratio 1 over 6 dB, on the floor
-    // the boundary spacing.
+    // the boundary spacing, above the floor: no level leaves the range.
     for (float level : {-60.0f, -80.0f}) {
         LoadMap({level, level, level + 0.05f, -20.0f, 0.0f}, {level, level, level + 0.05f, -20.0f, 0.0f});
         HostSets('1stZ', 1.0f);
         HostSets('1stZ', 0.0f);
         ExpectSoundMap("zone 0 reactivated at " + std::to_string(level));
         EXPECT_NEAR(ws().GetZoneRatio(0), 1.0f, 1e-3f) << level;
-        EXPECT_NEAR(ws().GetZoneBoundary(0, false), level == -60.0f ? -66.0f : -80.05f, 1e-4f) << level;
+        EXPECT_NEAR(ws().GetZoneBoundary(0, false), level == -60.0f ? -66.0f : -80.0f, 1e-4f) << level;
+        EXPECT_NEAR(ws().GetZoneBoundary(1, false), level == -60.0f ? -60.0f : -79.95f, 1e-4f) << level;
     }
 }
 

@@ -79,6 +79,35 @@ TEST_F(KernelFileTest, MissingFilesDirectoriesAndStaleHandlesFail) {
     EXPECT_NE(GetLastError(), ERROR_SUCCESS);
 }
 
+TEST_F(KernelFileTest, FilesAreFlushedMovedOverOthersOnlyWhenAskedAndDeleted) {
+    auto write = [&](const std::string& name, const std::string& text) {
+        HANDLE out = Make(name, GENERIC_WRITE, CREATE_ALWAYS);
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr));
+        EXPECT_TRUE(FlushFileBuffers(out));
+        CloseHandle(out);
+    };
+    auto size = [&](const std::string& name) {
+        HANDLE in = Make(name, GENERIC_READ, OPEN_EXISTING);
+        const DWORD bytes = in == INVALID_HANDLE_VALUE ? INVALID_FILE_SIZE : GetFileSize(in, nullptr);
+        CloseHandle(in);
+        return bytes;
+    };
+    write("old", "old");
+    write("new", "newer");
+    const std::string from = dir + "/new", to = dir + "/old";
+    EXPECT_FALSE(MoveFileEx(from.c_str(), to.c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(size("old"), 3u);
+    EXPECT_TRUE(MoveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(size("old"), 5u);
+    EXPECT_EQ(size("new"), INVALID_FILE_SIZE);
+    EXPECT_TRUE(DeleteFile(to.c_str()));
+    EXPECT_FALSE(DeleteFile(to.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
+}
+
 TEST_F(KernelFileTest, TheCurrentDirectoryFitsItsBufferOrTellsTheSizeNeeded) {
     char path[4096] = {};
     ASSERT_NE(getcwd(path, sizeof path), nullptr);

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "Tests/VSTFramework/Support/TestCore.h"
 
@@ -41,12 +42,14 @@ TEST_F(ParameterTrafficTest, SyncPassPushesEachChangedParameterWithItsLatestValu
     EXPECT_EQ(core.synced, (std::vector<Value>{{'inGn', -2.0f}, {'rat1', 3.0f}}));
 }
 
-TEST_F(ParameterTrafficTest, HostValueEqualToWhatTheEditorShowsIsCountedButNotPushedAgain) {
+TEST_F(ParameterTrafficTest, HostValueEqualToTheOnePushedBeforeIsPushedAgain) {
+    // Between the two, an edit, a load or a workspace switch may have changed what the editor
+    // shows; the engine has the host's value again, and so must the editor.
     core.SetParameterValue(Record('inGn'), 6.0f);
     core.SyncParametersToEditor();
     core.SetParameterValue(Record('inGn'), 6.0f);
     core.SyncParametersToEditor();
-    EXPECT_EQ(core.synced.size(), 1u);
+    EXPECT_EQ(core.synced, (std::vector<Value>{{'inGn', 6.0f}, {'inGn', 6.0f}}));
     EXPECT_EQ(core.applied.size(), 2u);
 }
 
@@ -101,6 +104,19 @@ TEST_F(ParameterTrafficTest, InternalChangeGuardsNestAndEndOnEveryWayOut) {
         EXPECT_TRUE(core.IsInternalChange());
     }
     EXPECT_FALSE(core.IsInternalChange());
+}
+
+TEST_F(ParameterTrafficTest, AnInternalChangeOnOneThreadDropsNoPostOfAnother) {
+    // A host change running on the host's thread while the editor posts a user's edit.
+    InternalChangeGuard hostChange(core);
+    std::thread editor([&] {
+        EXPECT_FALSE(core.IsInternalChange());
+        core.PostParameterToHost('rat1', 2.0f, false);
+    });
+    editor.join();
+    EXPECT_EQ(platform.sent, (std::vector<Sent>{{Index('rat1'), 2.0f}}));
+    core.PostParameterToHost('inGn', 1.0f, false); // this thread's post is the change's own
+    EXPECT_EQ(platform.sent.size(), 1u);
 }
 
 TEST_F(ParameterTrafficTest, HostEchoOfThePostUnderWayChangesNothingButOtherIdsApply) {

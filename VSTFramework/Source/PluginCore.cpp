@@ -112,12 +112,19 @@ void PluginCore::OnBlockSizeChanged() {}
 void PluginCore::SaveSettings(Serialization::Archive&) {}
 void PluginCore::LoadSettings(Serialization::Archive&, const QRBPluginSettingsMetaData&) {}
 
-void PluginCore::RaiseInternalChange() { mInternalChangeCount.fetch_add(1, std::memory_order_relaxed); }
+thread_local PluginCore::InternalChangeGuard* PluginCore::sInnermostGuard = nullptr;
 
-void PluginCore::LowerInternalChange() {
-    std::int32_t count = mInternalChangeCount.load(std::memory_order_relaxed);
-    while (count > 0 && !mInternalChangeCount.compare_exchange_weak(count, count - 1, std::memory_order_relaxed)) {
-    }
+PluginCore::InternalChangeGuard::InternalChangeGuard(PluginCore& core) : mCore(core), mOuter(sInnermostGuard) {
+    sInnermostGuard = this;
+}
+
+PluginCore::InternalChangeGuard::~InternalChangeGuard() { sInnermostGuard = mOuter; }
+
+bool PluginCore::IsInternalChange() const {
+    for (const InternalChangeGuard* guard = sInnermostGuard; guard; guard = guard->mOuter)
+        if (&guard->mCore == this)
+            return true;
+    return false;
 }
 
 namespace {

@@ -42,16 +42,20 @@ public:
     // Settings that cannot be read; the filter library below the framework throws it too.
     using InvalidSettingsData = AppFrame::InvalidSettingsData;
 
-    // While any is held, the core is changing the product itself: posts to the host are dropped.
+    // While any is held on a thread, the core is changing the product itself there: posts to the
+    // host made on that thread are dropped. Posts of other threads go on (a host change on the
+    // host's thread does not swallow an edit made in the editor meanwhile).
     class InternalChangeGuard {
     public:
-        explicit InternalChangeGuard(PluginCore& core) : mCore(core) { mCore.RaiseInternalChange(); }
-        ~InternalChangeGuard() { mCore.LowerInternalChange(); }
+        explicit InternalChangeGuard(PluginCore& core);
+        ~InternalChangeGuard();
         InternalChangeGuard(const InternalChangeGuard&) = delete;
         InternalChangeGuard& operator=(const InternalChangeGuard&) = delete;
 
     private:
-        PluginCore& mCore;
+        friend class PluginCore;
+        const PluginCore& mCore;
+        InternalChangeGuard* mOuter;
     };
 
     // Message classes and codes this core sends.
@@ -126,9 +130,12 @@ public:
     void ClearPlatformClipIndicators();
     // Shows the host values that arrived since the last pass in the editor, each once.
     void SyncParametersToEditor();
+    // Host values not yet shown are dropped: loaded settings replace them.
+    void DropPendingHostValues();
     void ResizeAccumulateBuffers(int frames);
     void ResetParameterCaches();
-    bool IsInternalChange() const { return mInternalChangeCount.load(std::memory_order_relaxed) > 0; }
+    // Whether this thread holds an internal-change guard of this core.
+    bool IsInternalChange() const;
     QRBPluginMetaClass* GetPluginMetaClass() const { return mMetaClass; }
     PluginPlatform* GetPlatform() const { return mPlatform; }
 
@@ -173,8 +180,6 @@ private:
     std::string MakeBankText();
     // LoadProgramsText over the bank's bytes, read in place.
     void LoadBankText(std::string_view bank);
-    void RaiseInternalChange();
-    void LowerInternalChange();
     // Held while the rate or block size changes: waits until no other thread is inside
     // ProcessHostBlock, and turns away blocks that arrive meanwhile.
     class ConfigurationChange;
@@ -197,15 +202,16 @@ private:
     // Parameter traffic. Host values may arrive on another thread than the editor's pass.
     std::atomic<std::int32_t> mArrivedCount{0};
     std::int32_t mSyncedCount = 0;
-    std::vector<float> mLastPushed;
     std::vector<std::atomic<float>> mLatestHostValue;
+    // Set when a host value is taken, cleared when the editor's pass shows it.
+    std::vector<std::atomic<bool>> mHostValuePending;
     std::vector<std::atomic<float>> mSentValue;
-    std::atomic<std::int32_t> mInternalChangeCount{0};
-
     // The meeting of configuration changes and the audio thread, which never waits: blocks
     // inside ProcessHostBlock, and changes under way.
     std::atomic<std::int32_t> mProcessing{0};
     std::atomic<std::int32_t> mReconfiguring{0};
+    // This thread's open internal-change guards, innermost first (of every core).
+    static thread_local InternalChangeGuard* sInnermostGuard;
     std::atomic<std::uint32_t> mPostingId{kNoParameterId};
 };
 

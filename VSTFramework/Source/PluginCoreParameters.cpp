@@ -10,10 +10,12 @@ void PluginCore::ResetParameterCaches() {
     const std::size_t count = static_cast<std::size_t>(mMetaClass->GetNumParameters());
     mArrivedCount.store(0, std::memory_order_relaxed);
     mSyncedCount = 0;
-    mLastPushed.assign(count, kNoValue);
     mLatestHostValue = std::vector<std::atomic<float>>(count);
     for (std::atomic<float>& value : mLatestHostValue)
         value.store(kNoValue, std::memory_order_relaxed);
+    mHostValuePending = std::vector<std::atomic<bool>>(count);
+    for (std::atomic<bool>& pending : mHostValuePending)
+        pending.store(false, std::memory_order_relaxed);
     mSentValue = std::vector<std::atomic<float>>(count);
     for (std::atomic<float>& value : mSentValue)
         value.store(kNoValue, std::memory_order_relaxed);
@@ -33,6 +35,7 @@ void PluginCore::SetParameterValue(const ParameterRecord* record, float value) {
     const bool known = record->mIndex >= 0 && index < mSentValue.size();
     if (ApplyParameterValue(record, value) && known) {
         mLatestHostValue[index].store(value, std::memory_order_relaxed);
+        mHostValuePending[index].store(true, std::memory_order_release);
         mArrivedCount.fetch_add(1, std::memory_order_release);
     }
     // The next post of this parameter reaches the host even when it equals the last one sent.
@@ -80,12 +83,18 @@ void PluginCore::SyncParametersToEditor() {
     if (arrived == mSyncedCount)
         return;
     mSyncedCount = arrived;
-    for (std::size_t i = 0; i < mLastPushed.size(); ++i) {
-        const float latest = mLatestHostValue[i].load(std::memory_order_relaxed);
-        if (latest == mLastPushed[i])
+    // Every value the host set since the last pass, even one equal to the value pushed before:
+    // an edit, a load or a workspace switch may have changed what the editor shows meanwhile.
+    for (std::size_t i = 0; i < mHostValuePending.size(); ++i) {
+        if (!mHostValuePending[i].exchange(false, std::memory_order_acquire))
             continue;
+        const float latest = mLatestHostValue[i].load(std::memory_order_relaxed);
         InternalChangeGuard guard(*this);
         SyncControlsFromParameter(mMetaClass->GetParameterByIndex(static_cast<int>(i)), latest);
-        mLastPushed[i] = latest;
     }
+}
+
+void PluginCore::DropPendingHostValues() {
+    for (std::atomic<bool>& pending : mHostValuePending)
+        pending.store(false, std::memory_order_relaxed);
 }

@@ -287,6 +287,9 @@ void PluginCore::ApplySettingsText(const std::string& text) {
     SettingsLock lock(mSettingsLock);
     InternalChangeGuard guard(*this);
     LoadSettingsXML(text);
+    // The editor follows the loaded settings; host values it has not shown yet are older.
+    if (!mSettingsLoadFailed)
+        DropPendingHostValues();
 }
 
 void PluginCore::LoadProgramsText(const char* bankText) {

@@ -20,17 +20,33 @@ int KindDecimals(std::int32_t kind) {
     }
 }
 
-std::string FormatNumber(std::int32_t kind, float value) {
+// Times in seconds: as many decimals as the shortest steps a user can set need (20 us, 125 us),
+// without the zeros after the last digit that counts.
+constexpr int kTimeDecimals = 6;
+
+bool IsTimeKind(std::int32_t kind) { return kind == kParamLookAhead || kind == kParamTime; }
+
+std::string FormatNumber(std::int32_t kind, float value, int decimals) {
     char text[64];
     // 0.001 as a float is a little above 0.001, so 1000 Hz already takes the kilo form.
     const double kilo = static_cast<double>(value) * static_cast<double>(0.001f);
     if (kind == kParamFrequency && kilo > 1.0) {
         const float rounded = static_cast<float>(kilo + 0.5);
         std::snprintf(text, sizeof text, "%lldk", static_cast<long long>(rounded));
-    } else {
-        std::snprintf(text, sizeof text, "%.*f", KindDecimals(kind), static_cast<double>(value));
+        return text;
     }
-    return text;
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+    std::string result = text;
+    if (IsTimeKind(kind)) {
+        const std::size_t point = result.find('.');
+        if (point != std::string::npos)
+            while (result.size() > point + 2 && result.back() == '0')
+                result.pop_back();
+    }
+    // A value that rounds to zero reads as zero, whatever its sign.
+    if (!result.empty() && result[0] == '-' && result.find_first_of("123456789") == std::string::npos)
+        result.erase(0, 1);
+    return result;
 }
 
 } // namespace
@@ -77,7 +93,12 @@ std::string QRBPluginMetaClass::FormatParameterValue(int index, float value, int
         const std::string& longest = variants[static_cast<std::size_t>(top)];
         return maxLength < 0 ? longest : longest.substr(0, static_cast<std::size_t>(maxLength));
     }
-    std::string text = FormatNumber(record->mKind, value);
+    int decimals = IsTimeKind(record->mKind) ? kTimeDecimals : KindDecimals(record->mKind);
+    std::string text = FormatNumber(record->mKind, value, decimals);
+    // A time gives up digits to fit the host's room, down to one decimal.
+    while (IsTimeKind(record->mKind) && maxLength >= 0 && text.size() > static_cast<std::size_t>(maxLength) &&
+           decimals > 1)
+        text = FormatNumber(record->mKind, value, --decimals);
     if (maxLength >= 0 && text.size() > static_cast<std::size_t>(maxLength))
         text = maxLength >= 1 ? "*" : "";
     return text;

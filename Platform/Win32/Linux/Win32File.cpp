@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -185,6 +186,42 @@ DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD high) {
     // A low part that reads as INVALID_FILE_SIZE is told apart by a cleared error.
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE handle) {
+    Held held{Reference(handle)};
+    if (!held.file)
+        return FALSE;
+    if (::fsync(held.file->fd) != 0) {
+        SetLastError(ErrorOf(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR replacement, DWORD flags) {
+    if (!existing || !replacement) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat info;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && ::lstat(replacement, &info) == 0) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    if (::rename(existing, replacement) != 0) {
+        SetLastError(ErrorOf(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR fileName) {
+    if (!fileName || ::unlink(fileName) != 0) {
+        SetLastError(fileName ? ErrorOf(errno) : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer) {

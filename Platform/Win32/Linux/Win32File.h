@@ -16,12 +16,15 @@
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_WRITE_THROUGH 0x00000008u
 
 #define ERROR_PATH_NOT_FOUND 3u
 #define ERROR_ACCESS_DENIED 5u
 #define ERROR_FILE_EXISTS 80u
 #define ERROR_DISK_FULL 112u
 #define ERROR_READ_FAULT 30u
+#define ERROR_ALREADY_EXISTS 183u
 
 struct OVERLAPPED;
 typedef OVERLAPPED* LPOVERLAPPED;
@@ -37,5 +40,13 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high);
 // The length copied without its terminating zero, or the size needed with it when the buffer is
 // too small; 0 on failure.
 DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+// Writes what the file holds through to the disk.
+BOOL WINAPI FlushFileBuffers(HANDLE file);
+// Renames a file; with MOVEFILE_REPLACE_EXISTING over an existing one, in one step (a reader sees
+// the old file or the new, never a part). Moves between file systems are refused.
+BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR replacement, DWORD flags);
+BOOL WINAPI DeleteFileA(LPCSTR fileName);
 #define CreateFile CreateFileA
 #define GetCurrentDirectory GetCurrentDirectoryA
+#define MoveFileEx MoveFileExA
+#define DeleteFile DeleteFileA

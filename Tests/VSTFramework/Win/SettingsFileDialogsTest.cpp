@@ -257,7 +257,9 @@ TEST_F(SettingsFileDialogsTest, FilesThatCannotBeCreatedOrWrittenAreReported) {
     EXPECT_EQ(Boxes(), (std::vector<std::string>{kCannotCreateBox}));
     EXPECT_EQ(LastDialog().flags & OFN_NOREADONLYRETURN, static_cast<DWORD>(OFN_NOREADONLYRETURN));
 
-    // A file that takes only one byte before the disk is "full".
+    // A file that takes only one byte before the disk is "full"; the file that was there stays
+    // whole, and nothing is left beside it.
+    Save(dir + "/short.thr", "old settings");
     Win32TestClearMessageBoxes();
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -269,6 +271,9 @@ TEST_F(SettingsFileDialogsTest, FilesThatCannotBeCreatedOrWrittenAreReported) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{kNotSavedBox}));
+    EXPECT_EQ(Bytes(dir + "/short.thr"), "old settings");
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("short.thr."), std::string::npos) << entry.path();
 }
 
 } // namespace

@@ -148,15 +148,23 @@ void WinWindowContext::SaveSettingsFile(const char* data, std::size_t length, co
     if (!GetSaveFileName(&dialog))
         return;
     RememberDirectory(valueName, file);
-    HANDLE handle = CreateFile(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Written beside the file and put in its place only when whole: a failed write (a full disk)
+    // leaves the file that was there.
+    const std::string temporary = std::string(file) + ".saving";
+    HANDLE handle =
+        CreateFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         ReportFileError(kSaveTitle, kCannotCreate);
         return;
     }
     DWORD written = 0;
     const bool fits = length <= 0xFFFFFFFFu;
-    const bool ok = fits && WriteFile(handle, data, static_cast<DWORD>(length), &written, nullptr) && written == length;
-    const bool closed = CloseHandle(handle) != FALSE;
-    if (!ok || !closed)
+    bool ok = fits && WriteFile(handle, data, static_cast<DWORD>(length), &written, nullptr) && written == length &&
+              FlushFileBuffers(handle);
+    ok = CloseHandle(handle) != FALSE && ok;
+    ok = ok && MoveFileEx(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        DeleteFile(temporary.c_str());
         ReportFileError(kSaveTitle, kNotSaved);
+    }
 }
