@@ -20,6 +20,9 @@ unsigned long TestingUserNativeWindow(HWND window);
 void TestingUserMouse(HWND window, UINT message, int x, int y);
 // A key pressed (WM_KEYDOWN, then WM_CHAR when character is not 0) and released, at the focus.
 void TestingUserKey(int key, char character = 0);
+// An X11 key pressed and released at the focus, translated as the X11 backend translates it:
+// keysym is what the key gives with the modifiers held, base what it gives without them.
+void TestingUserX11Key(unsigned long keysym, unsigned long base);
 // Holds a key down or lets it go, without a message (for GetAsyncKeyState).
 void TestingUserSetKeyState(int key, bool down);
 void TestingUserSetCursor(int screenX, int screenY);

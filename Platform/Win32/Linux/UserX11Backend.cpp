@@ -11,44 +11,9 @@
 
 #include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
+#include "Platform/Win32/Linux/UserX11Keys.h"
 
 namespace {
-
-int VirtualKey(KeySym sym) {
-    switch (sym) {
-    case XK_Return:
-    case XK_KP_Enter:
-        return VK_RETURN;
-    case XK_Escape:
-        return VK_ESCAPE;
-    case XK_BackSpace:
-        return VK_BACK;
-    case XK_Tab:
-        return VK_TAB;
-    case XK_Delete:
-        return VK_DELETE;
-    case XK_Left:
-        return VK_LEFT;
-    case XK_Right:
-        return VK_RIGHT;
-    case XK_Home:
-        return VK_HOME;
-    case XK_End:
-        return VK_END;
-    case XK_Shift_L:
-    case XK_Shift_R:
-        return VK_SHIFT;
-    case XK_Control_L:
-    case XK_Control_R:
-        return VK_CONTROL;
-    default:
-        if (sym >= XK_a && sym <= XK_z)
-            return static_cast<int>('A' + (sym - XK_a));
-        if ((sym >= XK_A && sym <= XK_Z) || (sym >= XK_0 && sym <= XK_9))
-            return static_cast<int>(sym);
-        return 0;
-    }
-}
 
 // Message boxes on the display: zenity or kdialog, else left to the headless answer.
 int PresentMessageBox(HWND, const char* text, const char* caption, UINT type) {
@@ -209,9 +174,9 @@ public:
                 char text[8] = {};
                 KeySym sym = 0;
                 int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
-                int key = VirtualKey(sym);
-                if (key)
-                    UserDeliverKey(key, e.type == KeyPress && n == 1 ? text[0] : 0, e.type == KeyPress);
+                UserKeyStroke stroke = UserTranslateX11Key(sym, XLookupKeysym(&e.xkey, 0), n == 1 ? text[0] : 0);
+                if (stroke.key)
+                    UserDeliverKey(stroke.key, e.type == KeyPress ? stroke.character : 0, e.type == KeyPress);
                 break;
             }
             default:
