@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -12,8 +13,61 @@
 #include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
 #include "Platform/Win32/Linux/UserX11Keys.h"
+#include "Platform/Win32/KeptToProcessEnd.h"
 
 namespace {
+
+// Xlib's error handler is one for the whole process. Ours takes the errors of our own
+// connections (a window the host destroyed under ours, a stale parent id) and hands every other
+// one to the handler that was there before, so the host keeps its own handling for its windows.
+struct ErrorTrap {
+    XErrorHandler previous = nullptr;
+    std::vector<Display*> displays; // our connections
+    // The last error on each of our connections: its serial and request.
+    std::map<Display*, XErrorEvent> last;
+};
+
+ErrorTrap& Trap() {
+    static ErrorTrap* trap = KeptToProcessEnd(new ErrorTrap); // outlives every backend
+    return *trap;
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+    ErrorTrap& trap = Trap();
+    if (std::find(trap.displays.begin(), trap.displays.end(), display) != trap.displays.end()) {
+        trap.last[display] = *error;
+        return 0;
+    }
+    return trap.previous ? trap.previous(display, error) : 0;
+}
+
+void TrapErrorsOf(Display* display) {
+    ErrorTrap& trap = Trap();
+    if (trap.displays.empty())
+        trap.previous = XSetErrorHandler(OnXError);
+    trap.displays.push_back(display);
+}
+
+void ReleaseErrorsOf(Display* display) {
+    ErrorTrap& trap = Trap();
+    trap.displays.erase(std::remove(trap.displays.begin(), trap.displays.end(), display), trap.displays.end());
+    trap.last.erase(display);
+    if (!trap.displays.empty())
+        return;
+    // Put the host's handler back, unless the host has put another one in ours' place since.
+    XErrorHandler current = XSetErrorHandler(trap.previous);
+    if (current != OnXError)
+        XSetErrorHandler(current);
+    trap.previous = nullptr;
+}
+
+// Whether a request sent since `serial` failed, after a round trip.
+bool FailedSince(Display* display, unsigned long serial) {
+    XSync(display, False);
+    auto& last = Trap().last;
+    auto it = last.find(display);
+    return it != last.end() && static_cast<long>(it->second.serial - serial) >= 0;
+}
 
 // Message boxes on the display: zenity or kdialog, else left to the headless answer.
 int PresentMessageBox(HWND, const char* text, const char* caption, UINT type) {
@@ -51,30 +105,40 @@ public:
         mVisual = DefaultVisual(display, mScreen);
         mDepth = DefaultDepth(display, mScreen);
         mRoot = RootWindow(display, mScreen);
+        TrapErrorsOf(display);
         Win32SetMessageBoxPresenter(PresentMessageBox);
     }
     ~X11Backend() override {
         Win32SetMessageBoxPresenter(nullptr);
         for (auto& [native, gc] : mContexts)
             XFreeGC(mDisplay, gc);
+        // Windows the host destroyed are long gone; their errors end here.
+        XSync(mDisplay, False);
+        ReleaseErrorsOf(mDisplay);
         XCloseDisplay(mDisplay);
     }
 
     bool Create(UserWindow& w) override {
         Window parent = mRoot;
-        if (w.foreignParent)
+        if (w.foreignParent) {
             parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(w.parent));
-        else if (UserWindow* p = UserFind(w.parent); p && p->native)
+        } else if (UserWindow* p = UserFind(w.parent)) {
+            // The child of a window that went with the host's lives in memory only, as its parent.
+            if (!p->native)
+                return true;
             parent = p->native;
+        }
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = None; // our pixels cover the window; no flash of colour
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                                 KeyReleaseMask | StructureNotifyMask;
+        const unsigned long serial = NextRequest(mDisplay);
         Window native = XCreateWindow(mDisplay, parent, w.rect.left, w.rect.top,
                                       static_cast<unsigned>(std::max(1, w.Width())),
                                       static_cast<unsigned>(std::max(1, w.Height())), 0, CopyFromParent, InputOutput,
                                       CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-        if (!native)
+        // A parent that is gone (a stale id from the host) fails the creation, not the host.
+        if (!native || FailedSince(mDisplay, serial))
             return false;
         w.native = native;
         mWindows[native] = w.handle;
@@ -86,14 +150,8 @@ public:
     void Destroy(UserWindow& w) override {
         if (!w.native)
             return;
-        auto gc = mContexts.find(w.native);
-        if (gc != mContexts.end()) {
-            XFreeGC(mDisplay, gc->second);
-            mContexts.erase(gc);
-        }
         XDestroyWindow(mDisplay, w.native);
-        mWindows.erase(w.native);
-        w.native = 0;
+        Forget(w);
         XFlush(mDisplay);
     }
 
@@ -179,6 +237,12 @@ public:
                     UserDeliverKey(stroke.key, e.type == KeyPress ? stroke.character : 0, e.type == KeyPress);
                 break;
             }
+            case DestroyNotify:
+                // Gone with the host's window: the window stays ours, but nothing is drawn into it.
+                if (e.xdestroywindow.window == e.xany.window)
+                    if (UserWindow* w = UserFind(window))
+                        Forget(*w);
+                break;
             default:
                 break;
             }
@@ -246,6 +310,16 @@ public:
     }
 
 private:
+    void Forget(UserWindow& w) {
+        auto gc = mContexts.find(w.native);
+        if (gc != mContexts.end()) {
+            XFreeGC(mDisplay, gc->second);
+            mContexts.erase(gc);
+        }
+        mWindows.erase(w.native);
+        w.native = 0;
+    }
+
     Display* mDisplay;
     int mScreen;
     Visual* mVisual;

@@ -1,0 +1,188 @@
+// The VST editor in a host's X11 window on a real X server, driven with XTest as a user drives
+// it: a value typed into a read-out reaches the host's parameter; a host that destroys its window
+// before it closes the editor lives on. Runs where DISPLAY names a server (CI starts Xvfb); skipped elsewhere.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "Kavrel/Source/KavrelFrame.h"
+#include "Platform/VstSdk/VstOpcodes.h"
+#include "Platform/Win32/Testing.h"
+#include "Platform/Win32/Win32.h"
+#include "Resources/ThrumvaneResources.h"
+#include "VSTFramework/Source/CoreFramework/Controls/GraphicControl.h"
+#include "VSTFramework/Source/CoreFramework/Controls/StaticTextPMFrame.h"
+#include "VSTFramework/Source/PluginCore.h"
+#include "VstSupport/Source/Win/QRBVstKavrelMetaClass.h"
+#include "VstSupport/Source/Win/VSTEditor.h"
+#include "VstSupport/Source/Win/VSTPlugin.h"
+#include "VstSupport/Source/Win/VSTWinWindowContext.h"
+
+QRBPluginMetaClass* CreatePluginMetaClass() { return new QRBVstKavrelMetaClass(); }
+
+namespace {
+
+constexpr int kIdles = 300; // 10 ms apart: what a wait may take at most
+
+VstIntPtr HostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+class UserX11Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* name = std::getenv("DISPLAY");
+        host = name && *name ? XOpenDisplay(nullptr) : nullptr;
+        if (!host)
+            GTEST_SKIP() << "no X display";
+        // Programs are looked up in a folder of the test's own: no real dialog ever opens.
+        char pattern[] = "/tmp/thrumvane-x11-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", dir.c_str(), 1);
+        TestingUserSetRegistryFile(dir + "/registry");
+        RegisterThrumvaneResources();
+        ASSERT_TRUE(TestingUserUseX11());
+        window = MakeHostWindow();
+        plugin = VSTPlugin::Create(HostCallback);
+        ASSERT_NE(plugin, nullptr);
+        ASSERT_EQ(Dispatch(effEditOpen, 0, 0, Handle(window)), 1);
+        ASSERT_TRUE(IdleUntil([&] { return plugin->GetVstEditor()->HasPainted(); }));
+    }
+    void TearDown() override {
+        if (plugin) {
+            Dispatch(effEditClose);
+            Dispatch(effClose);
+        }
+        if (host) {
+            if (window)
+                XDestroyWindow(host, window);
+            XCloseDisplay(host);
+            setenv("PATH", savedPath.c_str(), 1);
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+        TestingUserUseHeadless();
+    }
+
+    Window MakeHostWindow() {
+        Window made = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 800, 600, 0, 0, 0);
+        XSelectInput(host, made, StructureNotifyMask);
+        XMapWindow(host, made);
+        for (XEvent e; XWindowEvent(host, made, StructureNotifyMask, &e), e.type != MapNotify;) {
+        }
+        return made;
+    }
+    static void* Handle(Window w) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(w)); }
+    VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
+        AEffect* e = plugin->getAeffect();
+        return e->dispatcher(e, opcode, index, value, ptr, 0.0f);
+    }
+    // The host's idle loop: effEditIdle every 10 ms until done (each call returns first).
+    bool IdleUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < kIdles && !done(); ++i) {
+            XSync(host, False);
+            Dispatch(effEditIdle);
+            ++idles;
+            usleep(10000);
+        }
+        return done();
+    }
+    VSTWinWindowContext* Context() {
+        return static_cast<VSTWinWindowContext*>(plugin->GetVstEditor()->GetWindowContext());
+    }
+    Window EditorNative() { return TestingUserNativeWindow(Context()->GetWindow()); }
+    KavrelFrame* Editor() { return static_cast<KavrelFrame*>(plugin->GetVstEditor()->GetContentFrame()); }
+
+    void Click(int x, int y, int times) {
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(host, EditorNative(), DefaultRootWindow(host), x, y, &sx, &sy, &child);
+        XTestFakeMotionEvent(host, -1, sx, sy, CurrentTime);
+        for (int i = 0; i < times; ++i) {
+            XTestFakeButtonEvent(host, 1, True, CurrentTime);
+            XTestFakeButtonEvent(host, 1, False, CurrentTime);
+        }
+        XSync(host, False);
+    }
+    void Type(std::initializer_list<KeySym> keys) {
+        for (KeySym sym : keys) {
+            KeyCode code = XKeysymToKeycode(host, sym);
+            XTestFakeKeyEvent(host, code, True, CurrentTime);
+            XTestFakeKeyEvent(host, code, False, CurrentTime);
+        }
+        XSync(host, False);
+    }
+    VstInt32 ParameterIndex(const char* name) {
+        for (VstInt32 i = 0; i < plugin->getAeffect()->numParams; ++i) {
+            char text[64] = {};
+            Dispatch(effGetParamName, i, 0, text);
+            if (std::strcmp(text, name) == 0)
+                return i;
+        }
+        return -1;
+    }
+    // The host's reading of a parameter, by its name.
+    double ParameterShown(const char* name) {
+        char display[64] = {};
+        Dispatch(effGetParamDisplay, ParameterIndex(name), 0, display);
+        return std::strtod(display, nullptr);
+    }
+    Display* host = nullptr;
+    Window window = 0;
+    VSTPlugin* plugin = nullptr;
+    std::string dir;
+    std::string savedPath;
+    int idles = 0;
+};
+
+TEST_F(UserX11Editor, AValueTypedIntoAReadOutReachesTheHostsParameter) {
+    const Rect r = Editor()->GetInputGainReadout()->GetWindowRect();
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, 2);
+    ASSERT_TRUE(IdleUntil([&] { return Context()->GetTextEditControl() != nullptr; }));
+    HWND entry = Context()->GetTextEditControl();
+    ASSERT_TRUE(IdleUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(host, TestingUserNativeWindow(entry), &a) && a.map_state == IsViewable;
+    }));
+    Type({XK_minus, XK_6, XK_period, XK_5, XK_Return});
+    ASSERT_TRUE(IdleUntil([&] { return Context()->GetTextEditControl() == nullptr; }));
+    EXPECT_DOUBLE_EQ(ParameterShown("In Gain"), -6.5);
+}
+
+TEST_F(UserX11Editor, AHostThatDestroysItsWindowBeforeClosingTheEditorLivesOn) {
+    const Window gone = window;
+    XDestroyWindow(host, window);
+    XSync(host, False);
+    window = 0;
+    // The editor idles into its lost window, then closes it.
+    const int before = idles;
+    EXPECT_TRUE(IdleUntil([&] { return idles - before >= 10; }));
+    Dispatch(effEditClose);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    // A stale window id fails the open; the host's next window takes the editor again.
+    EXPECT_EQ(Dispatch(effEditOpen, 0, 0, Handle(gone)), 0);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    window = MakeHostWindow();
+    ASSERT_EQ(Dispatch(effEditOpen, 0, 0, Handle(window)), 1);
+    EXPECT_TRUE(IdleUntil([&] { return plugin->GetVstEditor()->HasPainted(); }));
+}
+
+} // namespace
