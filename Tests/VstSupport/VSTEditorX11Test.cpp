@@ -1,6 +1,7 @@
 // The VST editor in a host's X11 window on a real X server, driven with XTest as a user drives
 // it: a value typed into a read-out reaches the host's parameter; a host that destroys its window
-// before it closes the editor lives on. Runs where DISPLAY names a server (CI starts Xvfb); skipped elsewhere.
+// before it closes the editor lives on; the file dialog runs while the host's idle returns and
+// the editor repaints. Runs where DISPLAY names a server (CI starts Xvfb); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -41,6 +42,11 @@ constexpr int kIdles = 300; // 10 ms apart: what a wait may take at most
 
 VstIntPtr HostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
 }
 
 class UserX11Editor : public ::testing::Test {
@@ -145,6 +151,28 @@ protected:
         Dispatch(effGetParamDisplay, ParameterIndex(name), 0, display);
         return std::strtod(display, nullptr);
     }
+    // A dialog program that answers with the path once the test says so (a file "go").
+    void WriteWaitingDialog(const std::string& answer) {
+        {
+            std::ofstream zenity(dir + "/zenity");
+            zenity << "#!/bin/sh\nPATH=/usr/bin:/bin\ntouch '" << dir << "/open'\n"
+                   << "while [ ! -e '" << dir << "/go' ]; do sleep 0.02; done\necho '" << answer << "'\n";
+        }
+        ASSERT_EQ(chmod((dir + "/zenity").c_str(), 0755), 0);
+    }
+    void ClickLoad() {
+        const Rect load = Editor()->GetButton(KavrelFrame::kKeyLoad)->GetWindowRect();
+        Click((load.left + load.right) / 2, (load.top + load.bottom) / 2, 1);
+    }
+    unsigned long EditorPixel(int x, int y) {
+        XImage* image = XGetImage(host, EditorNative(), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return ~0ul;
+        unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
     Display* host = nullptr;
     Window window = 0;
     VSTPlugin* plugin = nullptr;
@@ -183,6 +211,53 @@ TEST_F(UserX11Editor, AHostThatDestroysItsWindowBeforeClosingTheEditorLivesOn) {
     window = MakeHostWindow();
     ASSERT_EQ(Dispatch(effEditOpen, 0, 0, Handle(window)), 1);
     EXPECT_TRUE(IdleUntil([&] { return plugin->GetVstEditor()->HasPainted(); }));
+}
+
+TEST_F(UserX11Editor, TheFileDialogLeavesTheHostIdlingAndTheEditorPainting) {
+    // Settings with In Gain at -3 dB, in the file the dialog will answer with.
+    const std::string settings = dir + "/gain.thr";
+    std::ostringstream out;
+    plugin->GetCore()->SaveSettingsXML(out);
+    std::string text = out.str();
+    const std::string gain = "name=\"mInputGain\" type=\"f\">";
+    const std::size_t at = text.find(gain);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + gain.size(), text.find('<', at) - at - gain.size(), "0.70794578438"); // -3 dB
+    std::ofstream(settings) << text;
+    ASSERT_EQ(Editor()->GetInputGainReadout()->GetText(), "0.0");
+    WriteWaitingDialog(settings);
+    ClickLoad();
+    ASSERT_TRUE(IdleUntil([&] { return Exists(dir + "/open"); }));
+    // While the dialog is open the host's idles return, and an exposed editor is painted again.
+    const int before = idles;
+    GC gc = XCreateGC(host, EditorNative(), 0, nullptr);
+    XSetForeground(host, gc, 0x123456);
+    XFillRectangle(host, EditorNative(), gc, 0, 0, 40, 40);
+    XFreeGC(host, gc);
+    XSync(host, False);
+    ASSERT_EQ(EditorPixel(10, 10), 0x123456u);
+    XClearArea(host, EditorNative(), 0, 0, 40, 40, True);
+    EXPECT_TRUE(IdleUntil([&] { return EditorPixel(10, 10) != 0x123456u; }));
+    EXPECT_GT(idles, before);
+
+    std::ofstream(dir + "/go") << "";
+    EXPECT_TRUE(IdleUntil([&] { return Editor()->GetInputGainReadout()->GetText() == "-3.0"; }));
+}
+
+// The host closes the editor while its dialog is open: the dialog goes, the editor closes whole
+// and opens again.
+TEST_F(UserX11Editor, ClosingTheEditorEndsItsOpenDialog) {
+    WriteWaitingDialog(dir + "/never.thr");
+    ClickLoad();
+    ASSERT_TRUE(IdleUntil([&] { return Exists(dir + "/open"); }));
+    Dispatch(effEditClose);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    std::remove((dir + "/open").c_str());
+    ASSERT_EQ(Dispatch(effEditOpen, 0, 0, Handle(window)), 1);
+    EXPECT_TRUE(IdleUntil([&] { return idles > 0 && plugin->GetVstEditor()->HasPainted(); }));
+    // The new editor takes clicks again.
+    ClickLoad();
+    EXPECT_TRUE(IdleUntil([&] { return Exists(dir + "/open"); }));
 }
 
 } // namespace

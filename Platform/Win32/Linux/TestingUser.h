@@ -47,6 +47,8 @@ struct TestingFileDialogRequest {
 // The next file dialog answers with this path (or, with an empty path, is cancelled); without
 // queued answers a headless dialog is cancelled.
 void TestingUserAnswerFileDialog(const std::string& path);
+// The next file dialog fails as one with no dialog program to show it.
+void TestingUserFileDialogUnavailable();
 // What the last file dialog was asked (empty when none).
 std::vector<TestingFileDialogRequest> TestingUserFileDialogs();
 void TestingUserClearFileDialogs();

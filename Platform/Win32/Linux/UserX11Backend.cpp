@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "Platform/Win32/Linux/UserModal.h"
 #include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
 #include "Platform/Win32/Linux/UserX11Keys.h"
@@ -199,7 +200,7 @@ public:
     }
 
     void Pump() override {
-        while (XPending(mDisplay)) {
+        while (!UserPassCut() && XPending(mDisplay)) {
             XEvent e;
             XNextEvent(mDisplay, &e);
             auto it = mWindows.find(e.xany.window);

@@ -253,6 +253,10 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg);
 // Delivers what is due now: window-system events, posted messages, timers and paints.
 // Linux hosts have no message loop of ours to drive windows; the editor's idle calls this.
 void Win32PumpWindowMessages();
+// Ends the modal dialogs owned by the window or its children now, as cancelled; the code that
+// waits on them runs on to its end before this returns. A window that closes calls it before it
+// takes down what that code still uses.
+void Win32EndModalDialogs(HWND owner);
 
 // ---- Painting ----
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
