@@ -14,6 +14,8 @@ void TestingUserUseHeadless();
 bool TestingUserUseX11();
 // The X11 window behind a window (0 when headless).
 unsigned long TestingUserNativeWindow(HWND window);
+// The pixels put to the X server so far, by every window.
+unsigned long long TestingUserPresentedPixels();
 
 // A mouse message at a point in the window's client coordinates, routed as the system routes it
 // (to the capture window when there is one).

@@ -59,7 +59,7 @@ void PresentAll() {
         if (w && w->surface && w->surface->dirty) {
             if (backend)
                 backend->Present(*w);
-            w->surface->dirty = false;
+            w->surface->Clean();
         }
 }
 
@@ -109,7 +109,7 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT*) {
         return FALSE;
     if (UserBackend* backend = UserTheBackend(); backend && w->surface->dirty) {
         backend->Present(*w);
-        w->surface->dirty = false;
+        w->surface->Clean();
     }
     return TRUE;
 }

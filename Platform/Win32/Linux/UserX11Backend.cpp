@@ -18,6 +18,8 @@
 
 namespace {
 
+unsigned long long gPresentedPixels = 0;
+
 // Xlib's error handler is one for the whole process. Ours takes the errors of our own
 // connections (a window the host destroyed under ours, a stale parent id) and hands every other
 // one to the handler that was there before, so the host keeps its own handling for its windows.
@@ -132,7 +134,7 @@ public:
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = None; // our pixels cover the window; no flash of colour
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                                KeyReleaseMask | StructureNotifyMask;
+                                KeyReleaseMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
         const unsigned long serial = NextRequest(mDisplay);
         Window native = XCreateWindow(mDisplay, parent, w.rect.left, w.rect.top,
                                       static_cast<unsigned>(std::max(1, w.Width())),
@@ -167,28 +169,37 @@ public:
     }
 
     void Move(UserWindow& w) override {
+        mOrigins.clear();
         if (w.native)
             XMoveResizeWindow(mDisplay, w.native, w.rect.left, w.rect.top, static_cast<unsigned>(std::max(1, w.Width())),
                               static_cast<unsigned>(std::max(1, w.Height())));
     }
 
+    // Only the box drawn on since the last time goes to the server.
     void Present(UserWindow& w) override {
         if (!w.native || !w.surface || (mDepth != 24 && mDepth != 32))
             return;
         const GdiSurface& s = *w.surface;
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(s.width) * s.height);
-        for (int y = 0; y < s.height; ++y)
-            std::copy(s.Row(y), s.Row(y) + s.width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+        const int left = std::max(0, s.dirtyLeft), top = std::max(0, s.dirtyTop);
+        const int right = std::min(s.width, s.dirtyRight), bottom = std::min(s.height, s.dirtyBottom);
+        if (left >= right || top >= bottom)
+            return;
+        const int width = right - left, height = bottom - top;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::copy(s.Row(top + y) + left, s.Row(top + y) + right,
+                      pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
         XImage* image = XCreateImage(mDisplay, mVisual, static_cast<unsigned>(mDepth), ZPixmap, 0,
-                                     reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(s.width),
-                                     static_cast<unsigned>(s.height), 32, s.width * 4);
+                                     reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 32, width * 4);
         if (!image)
             return;
-        XPutImage(mDisplay, w.native, mContexts[w.native], image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
-                  static_cast<unsigned>(s.height));
+        XPutImage(mDisplay, w.native, mContexts[w.native], image, 0, 0, left, top, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
         image->data = nullptr; // the pixels are ours
         XDestroyImage(image);
         XFlush(mDisplay);
+        gPresentedPixels += static_cast<unsigned long long>(width) * height;
     }
 
     void Focus(UserWindow* w) override {
@@ -208,11 +219,28 @@ public:
                 continue;
             HWND window = it->second;
             switch (e.type) {
+            case ButtonPress:
+            case ButtonRelease:
+            case MotionNotify:
+            case KeyPress:
+            case KeyRelease:
+            case EnterNotify:
+            case LeaveNotify:
+                // The same fields in each of these events.
+                NotePointer(window, e.xbutton.x_root, e.xbutton.y_root, e.xbutton.x, e.xbutton.y);
+                break;
+            case ConfigureNotify:
+                mOrigins.clear(); // moved: its children with it
+                break;
+            default:
+                break;
+            }
+            switch (e.type) {
             case Expose: {
                 RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
                 InvalidateRect(window, &r, FALSE);
                 if (UserWindow* w = UserFind(window); w && w->surface)
-                    w->surface->dirty = true;
+                    w->surface->Touch(r.left, r.top, r.right, r.bottom);
                 break;
             }
             case ButtonPress:
@@ -250,7 +278,13 @@ public:
         }
     }
 
+    // From the last event that told it: the pointer only moves over our windows with an event, and
+    // outside them it is outside wherever it is. A round trip only until the first event.
     bool CursorPosition(POINT& screen) override {
+        if (mPointerKnown) {
+            screen = mPointer;
+            return true;
+        }
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned mask = 0;
@@ -291,11 +325,16 @@ public:
     bool ScreenOrigin(const UserWindow& w, POINT& origin) override {
         if (!w.native)
             return false;
+        if (auto known = mOrigins.find(w.native); known != mOrigins.end()) {
+            origin = known->second;
+            return true;
+        }
         Window child = 0;
         int x = 0, y = 0;
         if (!XTranslateCoordinates(mDisplay, w.native, mRoot, 0, 0, &x, &y, &child))
             return false;
         origin = POINT{x, y};
+        mOrigins[w.native] = origin;
         return true;
     }
 
@@ -311,7 +350,21 @@ public:
     }
 
 private:
+    // An event's pointer position, on the screen and in the window: where the pointer is and where
+    // the window and its parents of ours are.
+    void NotePointer(HWND window, int rootX, int rootY, int x, int y) {
+        mPointer = POINT{rootX, rootY};
+        mPointerKnown = true;
+        POINT origin{rootX - x, rootY - y};
+        for (UserWindow* w = UserFind(window); w && w->native; w = w->foreignParent ? nullptr : UserFind(w->parent)) {
+            mOrigins[w->native] = origin;
+            origin.x -= w->rect.left;
+            origin.y -= w->rect.top;
+        }
+    }
+
     void Forget(UserWindow& w) {
+        mOrigins.erase(w.native);
         auto gc = mContexts.find(w.native);
         if (gc != mContexts.end()) {
             XFreeGC(mDisplay, gc->second);
@@ -328,9 +381,14 @@ private:
     Window mRoot;
     std::map<Window, HWND> mWindows;
     std::map<Window, GC> mContexts;
+    bool mPointerKnown = false;
+    POINT mPointer{0, 0};
+    std::map<Window, POINT> mOrigins; // screen position of each window's client origin
 };
 
 } // namespace
+
+unsigned long long TestingUserPresentedPixels() { return gPresentedPixels; }
 
 // An X11 backend when DISPLAY names a display that answers; otherwise windows stay headless.
 std::unique_ptr<UserBackend> UserCreateX11Backend() {
