@@ -260,4 +260,27 @@ TEST_F(UserX11Editor, ClosingTheEditorEndsItsOpenDialog) {
     EXPECT_TRUE(IdleUntil([&] { return Exists(dir + "/open"); }));
 }
 
+// With nothing changing the editor sends the server nothing; a change sends what it changed.
+TEST_F(UserX11Editor, AnIdleEditorPutsOnlyChangesToTheServer) {
+    // The clock moves on by the idle period each time: the meters' fall and peak hold run out.
+    auto idleFor = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Win32TestAdvanceTickCount(30);
+            Dispatch(effEditIdle);
+            XSync(host, False);
+        }
+    };
+    idleFor(300);
+    const unsigned long long settled = TestingUserPresentedPixels();
+    idleFor(30);
+    EXPECT_EQ(TestingUserPresentedPixels(), settled);
+    const Rect r = Editor()->GetInputGainReadout()->GetWindowRect();
+    plugin->GetCore()->SetParameterValueByIndex(ParameterIndex("In Gain"), -6.0f);
+    idleFor(2);
+    const unsigned long long changed = TestingUserPresentedPixels() - settled;
+    EXPECT_GE(changed, static_cast<unsigned long long>((r.right - r.left) * (r.bottom - r.top)));
+    EXPECT_LT(changed, 632ull * 419 / 4);
+    Win32TestReleaseTickCount();
+}
+
 } // namespace
