@@ -1,13 +1,15 @@
 // The VST editor in a host's X11 window on a real X server, driven with XTest as a user drives
 // it: a value typed into a read-out reaches the host's parameter; a host that destroys its window
 // before it closes the editor lives on; the file dialog runs while the host's idle returns and
-// the editor repaints. Runs where DISPLAY names a server (CI starts Xvfb); skipped elsewhere.
+// the editor repaints; in a host whose glib loop runs on its UI thread the editor's timer runs
+// the editor without the host's idle. Runs where DISPLAY names a server (CI starts Xvfb); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +42,11 @@ namespace {
 
 constexpr int kIdles = 300; // 10 ms apart: what a wait may take at most
 
+int gHostIdles = 0; // the editor's requests for idle time (audioMasterIdle)
+
 VstIntPtr HostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+    if (opcode == audioMasterIdle)
+        ++gHostIdles;
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
@@ -281,6 +287,45 @@ TEST_F(UserX11Editor, AnIdleEditorPutsOnlyChangesToTheServer) {
     EXPECT_GE(changed, static_cast<unsigned long long>((r.right - r.left) * (r.bottom - r.top)));
     EXPECT_LT(changed, 632ull * 419 / 4);
     Win32TestReleaseTickCount();
+}
+
+// A host whose glib main loop runs on its UI thread and that never calls the editor's idle: the
+// editor's window timer runs the idle, and the editor repaints and takes clicks.
+TEST_F(UserX11Editor, InAGlibHostsLoopTheWindowTimerRunsTheEditor) {
+    void* glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (!glib)
+        GTEST_SKIP() << "no glib";
+    auto contextDefault = reinterpret_cast<void* (*)()>(dlsym(glib, "g_main_context_default"));
+    auto acquire = reinterpret_cast<int (*)(void*)>(dlsym(glib, "g_main_context_acquire"));
+    auto release = reinterpret_cast<void (*)(void*)>(dlsym(glib, "g_main_context_release"));
+    auto iteration = reinterpret_cast<int (*)(void*, int)>(dlsym(glib, "g_main_context_iteration"));
+    ASSERT_TRUE(contextDefault && acquire && release && iteration);
+    void* context = contextDefault();
+    Dispatch(effEditClose);
+    ASSERT_TRUE(acquire(context));
+    ASSERT_EQ(Dispatch(effEditOpen, 0, 0, Handle(window)), 1);
+    auto loopUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < kIdles && !done(); ++i) {
+            XSync(host, False);
+            iteration(context, 0);
+            usleep(10000);
+        }
+        return done();
+    };
+    const int before = gHostIdles;
+    EXPECT_TRUE(loopUntil([&] { return gHostIdles > before; }));
+    // Painted over and exposed, it paints itself again.
+    GC gc = XCreateGC(host, EditorNative(), 0, nullptr);
+    XSetForeground(host, gc, 0x123456);
+    XFillRectangle(host, EditorNative(), gc, 0, 0, 40, 40);
+    XFreeGC(host, gc);
+    XClearArea(host, EditorNative(), 0, 0, 40, 40, True);
+    EXPECT_TRUE(loopUntil([&] { return EditorPixel(10, 10) != 0x123456u; }));
+    const Rect r = Editor()->GetInputGainReadout()->GetWindowRect();
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, 2);
+    EXPECT_TRUE(loopUntil([&] { return Context()->GetTextEditControl() != nullptr; }));
+    Dispatch(effEditClose);
+    release(context);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "Platform/Win32/Linux/UserHostLoop.h"
 #include "Platform/Win32/Linux/UserModal.h"
 #include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
@@ -112,6 +113,7 @@ public:
         Win32SetMessageBoxPresenter(PresentMessageBox);
     }
     ~X11Backend() override {
+        UserLeaveHostLoop();
         Win32SetMessageBoxPresenter(nullptr);
         for (auto& [native, gc] : mContexts)
             XFreeGC(mDisplay, gc);
@@ -145,6 +147,8 @@ public:
             return false;
         w.native = native;
         mWindows[native] = w.handle;
+        if (w.foreignParent)
+            UserJoinHostLoop(); // the host's window holds ours: its loop may run our timers
         mContexts[native] = XCreateGC(mDisplay, native, 0, nullptr);
         XFlush(mDisplay);
         return true;
