@@ -58,7 +58,7 @@ void ReleaseErrorsOf(Display* display) {
     trap.last.erase(display);
     if (!trap.displays.empty())
         return;
-    // Put the host's handler back, unless the host has put another one in ours' place since.
+    // Put the host's handler back, unless the host has put another one in our handler's place since.
     XErrorHandler current = XSetErrorHandler(trap.previous);
     if (current != OnXError)
         XSetErrorHandler(current);
