@@ -283,7 +283,7 @@ public:
     }
 
     // From the last event that told it: the pointer only moves over our windows with an event, and
-    // outside them it is outside wherever it is. A round trip only until the first event.
+    // outside them it is outside wherever it is. One round trip before the first event.
     bool CursorPosition(POINT& screen) override {
         if (mPointerKnown) {
             screen = mPointer;
@@ -294,7 +294,8 @@ public:
         unsigned mask = 0;
         if (!XQueryPointer(mDisplay, mRoot, &root, &child, &rootX, &rootY, &x, &y, &mask))
             return false;
-        screen = POINT{rootX, rootY};
+        screen = mPointer = POINT{rootX, rootY};
+        mPointerKnown = true;
         return true;
     }
 
