@@ -61,8 +61,11 @@ void AudioPeakHistogram::AddPeak(std::int32_t tick, float level, bool redraw) {
         mMaxBin = std::max(mMaxBin, bin);
         f *= f;
     }
-    if (redraw)
-        Redraw(nullptr, true);
+    if (redraw) {
+        ComputeRows(mRows);
+        if (!mDrawn || mRows != mDrawnRows || !(mBackground == mDrawnBackground))
+            Redraw(nullptr, true);
+    }
     for (float& bin : mBins)
         bin *= mDecay;
     mPending = -1000.0f;
@@ -84,9 +87,8 @@ void AudioPeakHistogram::SetColours(const RGBColor& background, const RGBColor& 
     mOtherColours[2] = high;
 }
 
-void AudioPeakHistogram::Draw(DrawContext& context, const Rect&) {
-    context.SetForeColor(mBackground);
-    context.FillRect(GetLocalBounds());
+void AudioPeakHistogram::ComputeRows(std::vector<std::int32_t>& rows) const {
+    rows.clear();
     if (mPalette.empty())
         return;
     const std::int32_t count = static_cast<std::int32_t>(mPalette.size());
@@ -97,8 +99,18 @@ void AudioPeakHistogram::Draw(DrawContext& context, const Rect&) {
         const float s = (ratio(b) - previous) * mSmoothing + previous;
         previous = s;
         const float scaled = float(count) * s;
-        const std::int32_t index = scaled >= float(count) ? count - 1 : (scaled > 0.0f ? std::int32_t(scaled) : 0);
-        context.SetForeColor(mPalette[static_cast<std::size_t>(index)]);
+        rows.push_back(scaled >= float(count) ? count - 1 : (scaled > 0.0f ? std::int32_t(scaled) : 0));
+    }
+}
+
+void AudioPeakHistogram::Draw(DrawContext& context, const Rect&) {
+    context.SetForeColor(mBackground);
+    context.FillRect(GetLocalBounds());
+    ComputeRows(mDrawnRows);
+    mDrawnBackground = mBackground;
+    mDrawn = true;
+    for (std::int32_t b = 0; b < static_cast<std::int32_t>(mDrawnRows.size()); ++b) {
+        context.SetForeColor(mPalette[static_cast<std::size_t>(mDrawnRows[static_cast<std::size_t>(b)])]);
         context.MoveTo(Point{0, b});
         context.LineTo(Point{GetWidth(), b});
     }

@@ -26,6 +26,7 @@ public:
                        std::int32_t paletteCount, std::uint32_t flags, std::uint32_t tag);
 
     // level in dB. At most one commit every kCommitTicks; in between the highest level is kept.
+    // A commit redraws only when it changes what the lines show.
     void AddPeak(std::int32_t tick, float level, bool redraw);
     // Also empties every bin, then redraws.
     void SetFloor(float dB);
@@ -68,4 +69,12 @@ private:
     float mTaper = 0.1f;
     std::vector<RGBColor> mPalette;
     float mSmoothing;
+    // What the last draw showed: the background and each line's palette entry.
+    bool mDrawn = false;
+    RGBColor mDrawnBackground{0, 0, 0};
+    std::vector<std::int32_t> mDrawnRows;
+    std::vector<std::int32_t> mRows; // scratch
+
+    // Each line's palette entry for the bins as they are.
+    void ComputeRows(std::vector<std::int32_t>& rows) const;
 };

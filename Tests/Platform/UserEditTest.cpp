@@ -1,9 +1,13 @@
 // The "EDIT" control as the in-place text entry drives it: subclassed, Return commits, Escape
-// and focus loss cancel, typing replaces the selection within the text limit.
+// and focus loss cancel, typing replaces the selection within the text limit; X11 keys type
+// what Windows types for them.
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Win32/Testing.h"
 #include "Platform/Win32/Win32.h"
@@ -158,6 +162,101 @@ TEST_F(EditTest, TheControlPaintsItsTextWithItsFont) {
     EXPECT_GT(selection, 50);
     EXPECT_GT(white, 300);
     EXPECT_TRUE(TestingWritePng(editorPixels, std::string(THRUMVANE_BINARY_DIR) + "/EditControl.png"));
+}
+
+// Every character that typed values are read with, from the main keys and the keypad, as the
+// X11 backend gets them: the keysym with the modifiers held and the key's own.
+TEST_F(EditTest, X11KeysTypeEveryCharacterOfATypedValue) {
+    struct Key {
+        unsigned long keysym, base;
+    };
+    std::vector<Key> keys;
+    std::string expected;
+    auto add = [&](unsigned long keysym, unsigned long base, char c) {
+        keys.push_back({keysym, base});
+        expected += c;
+    };
+    for (unsigned long d = 0; d < 10; ++d) {
+        add(XK_0 + d, XK_0 + d, static_cast<char>('0' + d));
+        add(XK_KP_0 + d, XK_KP_Insert, static_cast<char>('0' + d)); // Num Lock on
+    }
+    const struct {
+        unsigned long keysym, base;
+        char c;
+    } signs[] = {
+        {XK_minus, XK_minus, '-'},           {XK_KP_Subtract, XK_KP_Subtract, '-'}, {XK_plus, XK_equal, '+'},
+        {XK_KP_Add, XK_KP_Add, '+'},         {XK_period, XK_period, '.'},           {XK_KP_Decimal, XK_KP_Delete, '.'},
+        {XK_comma, XK_comma, ','},           {XK_KP_Separator, XK_KP_Delete, ','},  {XK_space, XK_space, ' '},
+        {XK_mu, XK_m, '\xB5'}, // AltGr+M
+        {XK_E, XK_e, 'E'},
+    };
+    for (const auto& sign : signs)
+        add(sign.keysym, sign.base, sign.c);
+    for (unsigned long l = 0; l < 26; ++l)
+        add(XK_a + l, XK_a + l, static_cast<char>('a' + l));
+    SendMessage(entry.control, EM_LIMITTEXT, 200, 0);
+    for (const Key& key : keys)
+        TestingUserX11Key(key.keysym, key.base);
+    char text[201] = {};
+    GetWindowText(entry.control, text, sizeof text);
+    EXPECT_EQ(std::string(text), expected);
+    // Backspace and Return go through as their keys.
+    TestingUserX11Key(XK_BackSpace, XK_BackSpace);
+    TestingUserX11Key(XK_KP_Enter, XK_KP_Enter);
+    ASSERT_TRUE(entry.result.has_value());
+    EXPECT_EQ(*entry.result, expected.substr(0, expected.size() - 1));
+}
+
+std::vector<std::pair<WPARAM, WPARAM>> gStrokes; // WM_KEYDOWN's key, WM_CHAR's character (0: none)
+
+LRESULT CALLBACK KeyRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN)
+        gStrokes.push_back({wParam, 0});
+    else if (message == WM_CHAR && !gStrokes.empty())
+        gStrokes.back().second = wParam;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The virtual keys of WM_KEYDOWN: the keypad's own with Num Lock, the cursor keys without it,
+// and the US layout's names for the sign keys.
+TEST(X11Keys, KeysAndCharactersAreThoseOfWindows) {
+    TestingUserUseHeadless();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = KeyRecorder;
+    wc.lpszClassName = "Key Recorder";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND window = CreateWindowEx(0, "Key Recorder", "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetFocus(window);
+    const struct {
+        unsigned long keysym, base;
+        WPARAM key, character;
+    } table[] = {
+        {XK_KP_7, XK_KP_Home, VK_NUMPAD0 + 7, '7'},
+        {XK_KP_Home, XK_KP_Home, VK_HOME, 0},
+        {XK_KP_Decimal, XK_KP_Delete, VK_DECIMAL, '.'},
+        {XK_KP_Delete, XK_KP_Delete, VK_DELETE, 0},
+        {XK_KP_Subtract, XK_KP_Subtract, VK_SUBTRACT, '-'},
+        {XK_minus, XK_minus, VK_OEM_MINUS, '-'},
+        {XK_underscore, XK_minus, VK_OEM_MINUS, '_'},
+        {XK_period, XK_period, VK_OEM_PERIOD, '.'},
+        {XK_comma, XK_comma, VK_OEM_COMMA, ','},
+        {XK_space, XK_space, VK_SPACE, ' '},
+        {XK_mu, XK_m, 'M', 0xB5},
+        {XK_EuroSign, XK_e, 'E', 0x80},
+        {XK_K, XK_k, 'K', 'K'},
+        {XK_Delete, XK_Delete, VK_DELETE, 0},
+        {XK_Escape, XK_Escape, VK_ESCAPE, 0x1B},
+        {XK_KP_Enter, XK_KP_Enter, VK_RETURN, '\r'},
+    };
+    for (const auto& row : table) {
+        gStrokes.clear();
+        TestingUserX11Key(row.keysym, row.base);
+        ASSERT_EQ(gStrokes.size(), 1u) << row.keysym;
+        EXPECT_EQ(gStrokes[0].first, row.key) << row.keysym;
+        EXPECT_EQ(gStrokes[0].second, row.character) << row.keysym;
+    }
+    DestroyWindow(window);
+    UnregisterClass("Key Recorder", nullptr);
 }
 
 } // namespace

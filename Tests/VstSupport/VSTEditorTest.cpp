@@ -177,6 +177,10 @@ TEST_F(VstEditorBridge, HostIdleIsAskedForAfterEveryIdlePassExceptInOneHost) {
     Dispatch(effEditIdle);
     Dispatch(effEditIdle);
     EXPECT_GE(TestHost::idles - before, 2);
+    // The window's own timer runs the same pass without the host's idle.
+    const int timed = TestHost::idles;
+    TestingUserAdvanceTime(WinWindowContext::kTimerPeriod);
+    EXPECT_GE(TestHost::idles - timed, 1);
 
     TestHost::product = "sonicWORX Pro";
     VSTPlugin* quiet = VSTPlugin::Create(TestHost::Callback);

@@ -122,6 +122,10 @@ void PluginUIRoot::TearDown() noexcept {
 void PluginUIRoot::Close() {
     if (!mOpen)
         return;
+    if (mWindowContext)
+        mWindowContext->EndSettingsFileDialogs();
+    if (!mOpen)
+        return;
     mOpen = false;
     // Frame destructors catch what their subscribers throw; whatever else fails, the core
     // forgets the editor.

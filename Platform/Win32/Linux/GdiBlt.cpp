@@ -95,7 +95,7 @@ bool Blit(HDC dest, int x, int y, int width, int height, HDC source, int sx, int
             right = std::min(right, static_cast<int>(src.box.right) - sx + x);
         }
         if (top < bottom && left < right)
-            d->surface->dirty = true;
+            d->surface->Touch(left, top, right, bottom);
         for (int py = top; py < bottom && left < right; ++py) {
             std::uint32_t* row = d->surface->Row(py);
             int srcY = stretched ? sy + static_cast<int>((2LL * (py - y) + 1) * sh / (2LL * height)) : sy + (py - y);

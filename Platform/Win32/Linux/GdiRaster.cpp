@@ -12,7 +12,7 @@ void GdiFillSpan(GdiDC& dc, int y, int x0, int x1, std::uint32_t pixel) {
         int b = std::min<int>(x1, r.right);
         if (a < b) {
             std::fill(dc.surface->Row(y) + a, dc.surface->Row(y) + b, pixel);
-            dc.surface->dirty = true;
+            dc.surface->Touch(a, y, b, y + 1);
         }
     }
 }
@@ -27,7 +27,7 @@ void GdiFillBox(GdiDC& dc, RECT box, std::uint32_t pixel) {
         int bottom = std::min(box.bottom, r.bottom);
         if (left >= right || top >= bottom)
             continue;
-        dc.surface->dirty = true;
+        dc.surface->Touch(left, top, right, bottom);
         for (int y = top; y < bottom; ++y)
             std::fill(dc.surface->Row(y) + left, dc.surface->Row(y) + right, pixel);
     }
@@ -52,7 +52,7 @@ bool GdiIsVisible(GdiDC& dc, int x, int y) {
 void GdiPlot(GdiDC& dc, int x, int y, std::uint32_t pixel) {
     if (GdiIsVisible(dc, x, y)) {
         dc.surface->Row(y)[x] = pixel;
-        dc.surface->dirty = true;
+        dc.surface->Touch(x, y, x + 1, y + 1);
     }
 }
 
@@ -60,7 +60,7 @@ void GdiBlend(GdiDC& dc, int x, int y, std::uint32_t pixel, unsigned coverage) {
     if (coverage == 0 || !GdiIsVisible(dc, x, y))
         return;
     std::uint32_t& d = dc.surface->Row(y)[x];
-    dc.surface->dirty = true;
+    dc.surface->Touch(x, y, x + 1, y + 1);
     if (coverage >= 255) {
         d = pixel;
         return;

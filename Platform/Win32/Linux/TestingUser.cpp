@@ -2,6 +2,7 @@
 
 #include "Platform/Win32/Linux/TestingKernel.h"
 #include "Platform/Win32/Linux/UserWindows.h"
+#include "Platform/Win32/Linux/UserX11Keys.h"
 
 std::unique_ptr<UserBackend> UserCreateX11Backend();
 
@@ -25,6 +26,14 @@ void TestingUserMouse(HWND window, UINT message, int x, int y) { UserDeliverMous
 void TestingUserKey(int key, char character) {
     UserDeliverKey(key, character, true);
     UserDeliverKey(key, 0, false);
+}
+
+void TestingUserX11Key(unsigned long keysym, unsigned long base) {
+    UserKeyStroke stroke = UserTranslateX11Key(keysym, base, 0);
+    if (!stroke.key)
+        return;
+    UserDeliverKey(stroke.key, stroke.character, true);
+    UserDeliverKey(stroke.key, 0, false);
 }
 
 void TestingUserSetKeyState(int key, bool down) { UserSetKeyState(key, down); }

@@ -14,12 +14,17 @@ void TestingUserUseHeadless();
 bool TestingUserUseX11();
 // The X11 window behind a window (0 when headless).
 unsigned long TestingUserNativeWindow(HWND window);
+// The pixels put to the X server so far, by every window.
+unsigned long long TestingUserPresentedPixels();
 
 // A mouse message at a point in the window's client coordinates, routed as the system routes it
 // (to the capture window when there is one).
 void TestingUserMouse(HWND window, UINT message, int x, int y);
 // A key pressed (WM_KEYDOWN, then WM_CHAR when character is not 0) and released, at the focus.
 void TestingUserKey(int key, char character = 0);
+// An X11 key pressed and released at the focus, translated as the X11 backend translates it:
+// keysym is what the key gives with the modifiers held, base what it gives without them.
+void TestingUserX11Key(unsigned long keysym, unsigned long base);
 // Holds a key down or lets it go, without a message (for GetAsyncKeyState).
 void TestingUserSetKeyState(int key, bool down);
 void TestingUserSetCursor(int screenX, int screenY);
@@ -44,6 +49,8 @@ struct TestingFileDialogRequest {
 // The next file dialog answers with this path (or, with an empty path, is cancelled); without
 // queued answers a headless dialog is cancelled.
 void TestingUserAnswerFileDialog(const std::string& path);
+// The next file dialog fails as one with no dialog program to show it.
+void TestingUserFileDialogUnavailable();
 // What the last file dialog was asked (empty when none).
 std::vector<TestingFileDialogRequest> TestingUserFileDialogs();
 void TestingUserClearFileDialogs();

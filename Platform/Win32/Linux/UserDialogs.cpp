@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "Platform/Win32/Linux/TestingUser.h"
+#include "Platform/Win32/Linux/UserModal.h"
 #include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
 
 namespace {
 
-std::deque<std::string> gAnswers;
+std::deque<std::optional<std::string>> gAnswers; // none: no dialog program
 std::vector<TestingFileDialogRequest> gRequests;
 
 std::vector<std::pair<std::string, std::string>> Filters(LPCSTR filter) {
@@ -31,11 +32,16 @@ std::vector<std::pair<std::string, std::string>> Filters(LPCSTR filter) {
     return out;
 }
 
-std::optional<std::string> RunForLine(const std::string& program, const std::vector<std::string>& args) {
-    std::string line;
-    if (!UserRunProgram(program, args, &line) || line.empty())
+DWORD gLastError = 0;
+
+// The program's answer; no dialog program at all sets the extended error.
+std::optional<std::string> RunForLine(HWND owner, const std::string& program, const std::vector<std::string>& args) {
+    UserModalResult result = UserRunModalProgram(owner, program, args);
+    if (!result.started)
+        gLastError = CDERR_INITIALIZATION;
+    if (!result.succeeded || result.firstLine.empty())
         return std::nullopt;
-    return line;
+    return result.firstLine;
 }
 
 std::string Join(const std::string& dir, const std::string& file) {
@@ -59,7 +65,7 @@ std::optional<std::string> AskSystem(const TestingFileDialogRequest& r, LPCSTR t
                     c = ' ';
             args.push_back("--file-filter=" + description + " | " + list);
         }
-        return RunForLine(zenity, args);
+        return RunForLine(r.owner, zenity, args);
     }
     if (std::string kdialog = UserFindProgram("kdialog"); !kdialog.empty()) {
         std::string filter;
@@ -70,14 +76,18 @@ std::optional<std::string> AskSystem(const TestingFileDialogRequest& r, LPCSTR t
                     c = ' ';
             filter += (filter.empty() ? "" : "\n") + list + "|" + description;
         }
-        return RunForLine(kdialog, {r.save ? "--getsavefilename" : "--getopenfilename", start.empty() ? "." : start, filter});
+        return RunForLine(r.owner, kdialog, {r.save ? "--getsavefilename" : "--getopenfilename", start.empty() ? "." : start, filter});
     }
+    gLastError = CDERR_INITIALIZATION;
     return std::nullopt;
 }
 
 BOOL Run(LPOPENFILENAMEA d, bool save) {
-    if (!d || !d->lpstrFile || d->nMaxFile == 0)
+    gLastError = 0;
+    if (!d || !d->lpstrFile || d->nMaxFile == 0) {
+        gLastError = CDERR_INITIALIZATION;
         return FALSE;
+    }
     TestingFileDialogRequest r;
     r.save = save;
     r.owner = d->hwndOwner;
@@ -91,7 +101,9 @@ BOOL Run(LPOPENFILENAMEA d, bool save) {
 
     std::optional<std::string> chosen;
     if (!gAnswers.empty()) {
-        if (!gAnswers.front().empty())
+        if (!gAnswers.front())
+            gLastError = CDERR_INITIALIZATION;
+        else if (!gAnswers.front()->empty())
             chosen = gAnswers.front();
         gAnswers.pop_front();
     } else if (UserTheBackend()) {
@@ -108,8 +120,10 @@ BOOL Run(LPOPENFILENAMEA d, bool save) {
         path += "." + ext;
         dot = path.find('.', nameStart);
     }
-    if (path.size() + 1 > d->nMaxFile)
+    if (path.size() + 1 > d->nMaxFile) {
+        gLastError = FNERR_BUFFERTOOSMALL;
         return FALSE;
+    }
     std::memcpy(d->lpstrFile, path.c_str(), path.size() + 1);
     d->nFileOffset = static_cast<WORD>(nameStart);
     d->nFileExtension = static_cast<WORD>(dot == std::string::npos ? 0 : path.rfind('.') + 1);
@@ -126,8 +140,10 @@ BOOL Run(LPOPENFILENAMEA d, bool save) {
 
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA dialog) { return Run(dialog, false); }
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA dialog) { return Run(dialog, true); }
+DWORD WINAPI CommDlgExtendedError() { return gLastError; }
 
 void TestingUserAnswerFileDialog(const std::string& path) { gAnswers.push_back(path); }
+void TestingUserFileDialogUnavailable() { gAnswers.push_back(std::nullopt); }
 std::vector<TestingFileDialogRequest> TestingUserFileDialogs() { return gRequests; }
 void TestingUserClearFileDialogs() {
     gRequests.clear();

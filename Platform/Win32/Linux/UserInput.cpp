@@ -1,6 +1,7 @@
 // Painting, timers, the message pump, mouse capture, focus and key state.
 #include <algorithm>
 
+#include "Platform/Win32/Linux/UserModal.h"
 #include "Platform/Win32/Linux/UserWindows.h"
 #include "Platform/Win32/Linux/Win32Kernel.h"
 
@@ -19,6 +20,8 @@ void DeliverTimers() {
             t.due = now + t.period;
         }
     for (const UserTimer& t : due) {
+        if (UserPassCut())
+            return;
         bool alive = std::any_of(s.timers.begin(), s.timers.end(),
                                  [&](const UserTimer& u) { return u.window == t.window && u.id == t.id; });
         if (alive)
@@ -29,7 +32,7 @@ void DeliverTimers() {
 void DeliverPosted() {
     UserState& s = TheUserState();
     std::size_t n = s.posted.size();
-    for (std::size_t i = 0; i < n && !s.posted.empty(); ++i) {
+    for (std::size_t i = 0; i < n && !s.posted.empty() && !UserPassCut(); ++i) {
         MSG m = s.posted.front();
         s.posted.pop_front();
         DispatchMessageA(&m);
@@ -43,7 +46,7 @@ void DeliverPaints() {
         if (w && !w->update.IsEmpty() && IsWindowVisible(handle))
             pending.push_back(handle);
     for (HWND h : pending)
-        if (UserWindow* w = UserFind(h); w && !w->update.IsEmpty()) {
+        if (UserWindow* w = UserFind(h); w && !w->update.IsEmpty() && !UserPassCut()) {
             SendMessageA(h, WM_PAINT, 0, 0);
             if ((w = UserFind(h)) != nullptr)
                 w->update.Clear(); // a window procedure that paints nothing is not asked again
@@ -56,20 +59,32 @@ void PresentAll() {
         if (w && w->surface && w->surface->dirty) {
             if (backend)
                 backend->Present(*w);
-            w->surface->dirty = false;
+            w->surface->Clean();
         }
 }
 
-} // namespace
-
-void Win32PumpWindowMessages() {
+void PumpPass() {
     if (UserBackend* backend = UserTheBackend())
         backend->Pump();
     DeliverPosted();
     DeliverTimers();
     DeliverPaints();
-    PresentAll();
+    if (!UserPassCut())
+        PresentAll();
 }
+
+} // namespace
+
+void Win32PumpWindowMessages() {
+    UserResumeEndedPasses();
+    // On a display a dialog may open inside the pass; headless ones answer at once.
+    if (UserTheBackend())
+        UserRunPass(PumpPass);
+    else
+        PumpPass();
+}
+
+void Win32EndModalDialogs(HWND owner) { UserEndModalPrograms(owner); }
 
 // ---- Painting ----
 
@@ -94,7 +109,7 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT*) {
         return FALSE;
     if (UserBackend* backend = UserTheBackend(); backend && w->surface->dirty) {
         backend->Present(*w);
-        w->surface->dirty = false;
+        w->surface->Clean();
     }
     return TRUE;
 }
@@ -252,6 +267,9 @@ void UserDeliverMouse(HWND window, UINT message, POINT point) {
         ScreenToClient(s.capture, &point);
         target = s.capture;
     }
+    // A window under a modal dialog takes no input.
+    if (UserIsInputDisabled(target))
+        return;
     POINT screen = point;
     ClientToScreen(target, &screen);
     s.cursor = screen;
@@ -275,7 +293,7 @@ void UserDeliverKey(int key, char character, bool down) {
     UserState& s = TheUserState();
     s.keys[key] = down;
     HWND focus = s.focus;
-    if (!focus)
+    if (!focus || UserIsInputDisabled(focus))
         return;
     SendMessageA(focus, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key), 1);
     // The character follows its key, unless the key took the window away.

@@ -7,6 +7,7 @@
 
 #include "Platform/Win32/Linux/GdiWindowDC.h"
 #include "Platform/Win32/Linux/UserEditState.h"
+#include "Platform/Win32/Linux/UserModal.h"
 #include "Platform/Win32/Linux/Win32Kernel.h"
 #include "Platform/Win32/KeptToProcessEnd.h"
 
@@ -218,6 +219,10 @@ BOOL WINAPI DestroyWindow(HWND window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    // Dialogs the window owns end first, while it is whole.
+    UserEndModalPrograms(window);
+    if ((w = UserFind(window)) == nullptr || w->destroying)
+        return TRUE;
     w->destroying = true;
     if (s.focus == window) {
         s.focus = nullptr;

@@ -5,49 +5,72 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
+#include "Platform/Win32/Linux/UserHostLoop.h"
+#include "Platform/Win32/Linux/UserModal.h"
 #include "Platform/Win32/Linux/UserProcess.h"
 #include "Platform/Win32/Linux/UserWindows.h"
+#include "Platform/Win32/Linux/UserX11Keys.h"
+#include "Platform/Win32/KeptToProcessEnd.h"
 
 namespace {
 
-int VirtualKey(KeySym sym) {
-    switch (sym) {
-    case XK_Return:
-    case XK_KP_Enter:
-        return VK_RETURN;
-    case XK_Escape:
-        return VK_ESCAPE;
-    case XK_BackSpace:
-        return VK_BACK;
-    case XK_Tab:
-        return VK_TAB;
-    case XK_Delete:
-        return VK_DELETE;
-    case XK_Left:
-        return VK_LEFT;
-    case XK_Right:
-        return VK_RIGHT;
-    case XK_Home:
-        return VK_HOME;
-    case XK_End:
-        return VK_END;
-    case XK_Shift_L:
-    case XK_Shift_R:
-        return VK_SHIFT;
-    case XK_Control_L:
-    case XK_Control_R:
-        return VK_CONTROL;
-    default:
-        if (sym >= XK_a && sym <= XK_z)
-            return static_cast<int>('A' + (sym - XK_a));
-        if ((sym >= XK_A && sym <= XK_Z) || (sym >= XK_0 && sym <= XK_9))
-            return static_cast<int>(sym);
+unsigned long long gPresentedPixels = 0;
+
+// Xlib's error handler is one for the whole process. Ours takes the errors of our own
+// connections (a window the host destroyed under ours, a stale parent id) and hands every other
+// one to the handler that was there before, so the host keeps its own handling for its windows.
+struct ErrorTrap {
+    XErrorHandler previous = nullptr;
+    std::vector<Display*> displays; // our connections
+    // The last error on each of our connections: its serial and request.
+    std::map<Display*, XErrorEvent> last;
+};
+
+ErrorTrap& Trap() {
+    static ErrorTrap* trap = KeptToProcessEnd(new ErrorTrap); // outlives every backend
+    return *trap;
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+    ErrorTrap& trap = Trap();
+    if (std::find(trap.displays.begin(), trap.displays.end(), display) != trap.displays.end()) {
+        trap.last[display] = *error;
         return 0;
     }
+    return trap.previous ? trap.previous(display, error) : 0;
+}
+
+void TrapErrorsOf(Display* display) {
+    ErrorTrap& trap = Trap();
+    if (trap.displays.empty())
+        trap.previous = XSetErrorHandler(OnXError);
+    trap.displays.push_back(display);
+}
+
+void ReleaseErrorsOf(Display* display) {
+    ErrorTrap& trap = Trap();
+    trap.displays.erase(std::remove(trap.displays.begin(), trap.displays.end(), display), trap.displays.end());
+    trap.last.erase(display);
+    if (!trap.displays.empty())
+        return;
+    // Put the host's handler back, unless the host has put another one in our handler's place since.
+    XErrorHandler current = XSetErrorHandler(trap.previous);
+    if (current != OnXError)
+        XSetErrorHandler(current);
+    trap.previous = nullptr;
+}
+
+// Whether a request sent since `serial` failed, after a round trip.
+bool FailedSince(Display* display, unsigned long serial) {
+    XSync(display, False);
+    auto& last = Trap().last;
+    auto it = last.find(display);
+    return it != last.end() && static_cast<long>(it->second.serial - serial) >= 0;
 }
 
 // Message boxes on the display: zenity or kdialog, else left to the headless answer.
@@ -86,33 +109,46 @@ public:
         mVisual = DefaultVisual(display, mScreen);
         mDepth = DefaultDepth(display, mScreen);
         mRoot = RootWindow(display, mScreen);
+        TrapErrorsOf(display);
         Win32SetMessageBoxPresenter(PresentMessageBox);
     }
     ~X11Backend() override {
+        UserLeaveHostLoop();
         Win32SetMessageBoxPresenter(nullptr);
         for (auto& [native, gc] : mContexts)
             XFreeGC(mDisplay, gc);
+        // Windows the host destroyed are long gone; their errors end here.
+        XSync(mDisplay, False);
+        ReleaseErrorsOf(mDisplay);
         XCloseDisplay(mDisplay);
     }
 
     bool Create(UserWindow& w) override {
         Window parent = mRoot;
-        if (w.foreignParent)
+        if (w.foreignParent) {
             parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(w.parent));
-        else if (UserWindow* p = UserFind(w.parent); p && p->native)
+        } else if (UserWindow* p = UserFind(w.parent)) {
+            // The child of a window that went with the host's lives in memory only, as its parent.
+            if (!p->native)
+                return true;
             parent = p->native;
+        }
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = None; // our pixels cover the window; no flash of colour
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                                KeyReleaseMask | StructureNotifyMask;
+                                KeyReleaseMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
+        const unsigned long serial = NextRequest(mDisplay);
         Window native = XCreateWindow(mDisplay, parent, w.rect.left, w.rect.top,
                                       static_cast<unsigned>(std::max(1, w.Width())),
                                       static_cast<unsigned>(std::max(1, w.Height())), 0, CopyFromParent, InputOutput,
                                       CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-        if (!native)
+        // A parent that is gone (a stale id from the host) fails the creation, not the host.
+        if (!native || FailedSince(mDisplay, serial))
             return false;
         w.native = native;
         mWindows[native] = w.handle;
+        if (w.foreignParent)
+            UserJoinHostLoop(); // the host's window holds ours: its loop may run our timers
         mContexts[native] = XCreateGC(mDisplay, native, 0, nullptr);
         XFlush(mDisplay);
         return true;
@@ -121,14 +157,8 @@ public:
     void Destroy(UserWindow& w) override {
         if (!w.native)
             return;
-        auto gc = mContexts.find(w.native);
-        if (gc != mContexts.end()) {
-            XFreeGC(mDisplay, gc->second);
-            mContexts.erase(gc);
-        }
         XDestroyWindow(mDisplay, w.native);
-        mWindows.erase(w.native);
-        w.native = 0;
+        Forget(w);
         XFlush(mDisplay);
     }
 
@@ -143,28 +173,37 @@ public:
     }
 
     void Move(UserWindow& w) override {
+        mOrigins.clear();
         if (w.native)
             XMoveResizeWindow(mDisplay, w.native, w.rect.left, w.rect.top, static_cast<unsigned>(std::max(1, w.Width())),
                               static_cast<unsigned>(std::max(1, w.Height())));
     }
 
+    // Only the box drawn on since the last time goes to the server.
     void Present(UserWindow& w) override {
         if (!w.native || !w.surface || (mDepth != 24 && mDepth != 32))
             return;
         const GdiSurface& s = *w.surface;
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(s.width) * s.height);
-        for (int y = 0; y < s.height; ++y)
-            std::copy(s.Row(y), s.Row(y) + s.width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+        const int left = std::max(0, s.dirtyLeft), top = std::max(0, s.dirtyTop);
+        const int right = std::min(s.width, s.dirtyRight), bottom = std::min(s.height, s.dirtyBottom);
+        if (left >= right || top >= bottom)
+            return;
+        const int width = right - left, height = bottom - top;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::copy(s.Row(top + y) + left, s.Row(top + y) + right,
+                      pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
         XImage* image = XCreateImage(mDisplay, mVisual, static_cast<unsigned>(mDepth), ZPixmap, 0,
-                                     reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(s.width),
-                                     static_cast<unsigned>(s.height), 32, s.width * 4);
+                                     reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 32, width * 4);
         if (!image)
             return;
-        XPutImage(mDisplay, w.native, mContexts[w.native], image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
-                  static_cast<unsigned>(s.height));
+        XPutImage(mDisplay, w.native, mContexts[w.native], image, 0, 0, left, top, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
         image->data = nullptr; // the pixels are ours
         XDestroyImage(image);
         XFlush(mDisplay);
+        gPresentedPixels += static_cast<unsigned long long>(width) * height;
     }
 
     void Focus(UserWindow* w) override {
@@ -176,7 +215,7 @@ public:
     }
 
     void Pump() override {
-        while (XPending(mDisplay)) {
+        while (!UserPassCut() && XPending(mDisplay)) {
             XEvent e;
             XNextEvent(mDisplay, &e);
             auto it = mWindows.find(e.xany.window);
@@ -184,11 +223,28 @@ public:
                 continue;
             HWND window = it->second;
             switch (e.type) {
+            case ButtonPress:
+            case ButtonRelease:
+            case MotionNotify:
+            case KeyPress:
+            case KeyRelease:
+            case EnterNotify:
+            case LeaveNotify:
+                // The same fields in each of these events.
+                NotePointer(window, e.xbutton.x_root, e.xbutton.y_root, e.xbutton.x, e.xbutton.y);
+                break;
+            case ConfigureNotify:
+                mOrigins.clear(); // moved: its children with it
+                break;
+            default:
+                break;
+            }
+            switch (e.type) {
             case Expose: {
                 RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
                 InvalidateRect(window, &r, FALSE);
                 if (UserWindow* w = UserFind(window); w && w->surface)
-                    w->surface->dirty = true;
+                    w->surface->Touch(r.left, r.top, r.right, r.bottom);
                 break;
             }
             case ButtonPress:
@@ -209,24 +265,37 @@ public:
                 char text[8] = {};
                 KeySym sym = 0;
                 int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
-                int key = VirtualKey(sym);
-                if (key)
-                    UserDeliverKey(key, e.type == KeyPress && n == 1 ? text[0] : 0, e.type == KeyPress);
+                UserKeyStroke stroke = UserTranslateX11Key(sym, XLookupKeysym(&e.xkey, 0), n == 1 ? text[0] : 0);
+                if (stroke.key)
+                    UserDeliverKey(stroke.key, e.type == KeyPress ? stroke.character : 0, e.type == KeyPress);
                 break;
             }
+            case DestroyNotify:
+                // Gone with the host's window: the window stays ours, but nothing is drawn into it.
+                if (e.xdestroywindow.window == e.xany.window)
+                    if (UserWindow* w = UserFind(window))
+                        Forget(*w);
+                break;
             default:
                 break;
             }
         }
     }
 
+    // From the last event that told it: the pointer only moves over our windows with an event, and
+    // outside them it is outside wherever it is. One round trip before the first event.
     bool CursorPosition(POINT& screen) override {
+        if (mPointerKnown) {
+            screen = mPointer;
+            return true;
+        }
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned mask = 0;
         if (!XQueryPointer(mDisplay, mRoot, &root, &child, &rootX, &rootY, &x, &y, &mask))
             return false;
-        screen = POINT{rootX, rootY};
+        screen = mPointer = POINT{rootX, rootY};
+        mPointerKnown = true;
         return true;
     }
 
@@ -261,11 +330,16 @@ public:
     bool ScreenOrigin(const UserWindow& w, POINT& origin) override {
         if (!w.native)
             return false;
+        if (auto known = mOrigins.find(w.native); known != mOrigins.end()) {
+            origin = known->second;
+            return true;
+        }
         Window child = 0;
         int x = 0, y = 0;
         if (!XTranslateCoordinates(mDisplay, w.native, mRoot, 0, 0, &x, &y, &child))
             return false;
         origin = POINT{x, y};
+        mOrigins[w.native] = origin;
         return true;
     }
 
@@ -281,6 +355,30 @@ public:
     }
 
 private:
+    // An event's pointer position, on the screen and in the window: where the pointer is and where
+    // the window and its parents of ours are.
+    void NotePointer(HWND window, int rootX, int rootY, int x, int y) {
+        mPointer = POINT{rootX, rootY};
+        mPointerKnown = true;
+        POINT origin{rootX - x, rootY - y};
+        for (UserWindow* w = UserFind(window); w && w->native; w = w->foreignParent ? nullptr : UserFind(w->parent)) {
+            mOrigins[w->native] = origin;
+            origin.x -= w->rect.left;
+            origin.y -= w->rect.top;
+        }
+    }
+
+    void Forget(UserWindow& w) {
+        mOrigins.erase(w.native);
+        auto gc = mContexts.find(w.native);
+        if (gc != mContexts.end()) {
+            XFreeGC(mDisplay, gc->second);
+            mContexts.erase(gc);
+        }
+        mWindows.erase(w.native);
+        w.native = 0;
+    }
+
     Display* mDisplay;
     int mScreen;
     Visual* mVisual;
@@ -288,9 +386,14 @@ private:
     Window mRoot;
     std::map<Window, HWND> mWindows;
     std::map<Window, GC> mContexts;
+    bool mPointerKnown = false;
+    POINT mPointer{0, 0};
+    std::map<Window, POINT> mOrigins; // screen position of each window's client origin
 };
 
 } // namespace
+
+unsigned long long TestingUserPresentedPixels() { return gPresentedPixels; }
 
 // An X11 backend when DISPLAY names a display that answers; otherwise windows stay headless.
 std::unique_ptr<UserBackend> UserCreateX11Backend() {

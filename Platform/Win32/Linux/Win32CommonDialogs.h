@@ -1,7 +1,8 @@
 #pragma once
 // The open and save file dialogs. X11: zenity or kdialog when installed (run with an argument
-// vector, no shell); otherwise, and headless, the answer comes from Platform/Win32/Testing.h
-// (no answer: cancelled).
+// vector, no shell, without holding up the host: see UserModal.h); with neither, the dialog fails
+// with CDERR_INITIALIZATION. Headless, the answer comes from Platform/Win32/Testing.h (no
+// answer: cancelled).
 #include "Platform/Win32/Linux/Win32Types.h"
 
 #define OFN_READONLY 0x00000001
@@ -38,7 +39,12 @@ struct OPENFILENAMEA {
 typedef OPENFILENAMEA OPENFILENAME;
 typedef OPENFILENAMEA* LPOPENFILENAMEA;
 
+// Why the last dialog answered FALSE: 0 when it was cancelled.
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_BUFFERTOOSMALL 0x3003
+
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA dialog);
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA dialog);
+DWORD WINAPI CommDlgExtendedError();
 #define GetOpenFileName GetOpenFileNameA
 #define GetSaveFileName GetSaveFileNameA

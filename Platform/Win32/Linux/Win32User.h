@@ -76,6 +76,34 @@ typedef WORD ATOM;
 #define VK_LEFT 0x25
 #define VK_RIGHT 0x27
 #define VK_DELETE 0x2E
+// The keys below reach the code only through the X11 key translation.
+#define VK_CLEAR 0x0C
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_UP 0x26
+#define VK_DOWN 0x28
+#define VK_INSERT 0x2D
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_8 0xDF
+#define VK_OEM_102 0xE2
 
 // ---- Styles ----
 #define CS_VREDRAW 0x0001
@@ -225,6 +253,10 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg);
 // Delivers what is due now: window-system events, posted messages, timers and paints.
 // Linux hosts have no message loop of ours to drive windows; the editor's idle calls this.
 void Win32PumpWindowMessages();
+// Ends the modal dialogs owned by the window or its children now, as cancelled; the code that
+// waits on them runs on to its end before this returns. A window that closes calls it before it
+// takes down what that code still uses.
+void Win32EndModalDialogs(HWND owner);
 
 // ---- Painting ----
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);

@@ -143,6 +143,19 @@ TEST_F(SettingsFileDialogsTest, CancellingLeavesNothingBehindAndTheOpenDialogRep
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(SettingsFileDialogsTest, WithoutADialogToShowBothDialogsSaySo) {
+    const std::string text = "The file dialog could not be opened (on Linux it needs zenity or kdialog).";
+    TestingUserFileDialogUnavailable();
+    Loaded loaded;
+    loaded.buffer.reset(context->OpenSettingsFile(".thr", loaded.length));
+    EXPECT_EQ(loaded.buffer, nullptr);
+    EXPECT_TRUE(Invalidated());
+    TestingUserFileDialogUnavailable();
+    context->SaveSettingsFile("x", 1, "Testvane Settings", ".thr");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Unable to load settings\n\n" + text + "\n\n",
+                                                 "Unable to save settings\n\n" + text + "\n\n"}));
+}
+
 TEST_F(SettingsFileDialogsTest, ASavedFileHoldsTheDataAndLoadsBackWhole) {
     // The settings text ends with the archive's line break and NUL; the file adds one more zero.
     const std::string text = std::string("<obj_archive>\n</obj_archive>\n") + '\0';

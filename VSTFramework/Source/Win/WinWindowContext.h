@@ -58,6 +58,9 @@ public:
     // The save dialog and the whole data written; failures are reported.
     void SaveSettingsFile(const char* data, std::size_t length, const std::string& defaultName,
                           const std::string& extension) override;
+    // On Linux a dialog leaves the host running while it is open (the host may close the editor
+    // meanwhile); on Windows it has ended before the host's call returns.
+    void EndSettingsFileDialogs() override;
     // An "EDIT" child over the area with the text selected and the focus; Return commits,
     // Escape, a focus loss or a press elsewhere cancel. Takes ownership of user.
     void OpenTextEditDialog(const Rect& area, const std::string& text, TextEditDialogUser* user) override;

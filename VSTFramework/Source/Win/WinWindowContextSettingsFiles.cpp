@@ -21,6 +21,10 @@ constexpr const char* kLoadText =
 constexpr const char* kSaveTitle = "Unable to save settings";
 constexpr const char* kCannotCreate = "The selected file could not be opened or created.";
 constexpr const char* kNotSaved = "The settings were not successfully saved.";
+constexpr const char* kNoDialog = "The file dialog could not be opened (on Linux it needs zenity or kdialog).";
+
+// A dialog that answered no file failed when the system says why; cancelled otherwise.
+bool DialogFailed() { return CommDlgExtendedError() != 0; }
 
 std::string Signature(const MetaClassHolder& metaClass) {
     QRBPluginMetaClass* meta = metaClass.GetMetaClass();
@@ -100,6 +104,13 @@ void WinWindowContext::RememberDirectory(const std::string& valueName, const std
     RegistryWriteString(mRecentDirectoriesKey, valueName, directory); // a failure only loses the memory
 }
 
+void WinWindowContext::EndSettingsFileDialogs() {
+#if !defined(_WIN32)
+    if (mWindow)
+        Win32EndModalDialogs(mWindow);
+#endif
+}
+
 void WinWindowContext::ReportFileError(const char* title, const char* text) const noexcept {
     PluginUIRoot::ReportError(mRoot ? mRoot->GetCore() : nullptr, title, text, 0, 2);
 }
@@ -116,6 +127,8 @@ char* WinWindowContext::OpenSettingsFile(const std::string& extension, std::size
     if (mWindow && GetCapture() == mWindow)
         ReleaseCapture();
     if (!GetOpenFileName(&dialog)) {
+        if (DialogFailed())
+            ReportFileError(kLoadTitle, kNoDialog);
         InvalidateRect(mBounds);
         return nullptr;
     }
@@ -145,8 +158,11 @@ void WinWindowContext::SaveSettingsFile(const char* data, std::size_t length, co
     dialog.lpstrDefExt = defaultExtension.c_str();
     if (mWindow && GetCapture() == mWindow)
         ReleaseCapture();
-    if (!GetSaveFileName(&dialog))
+    if (!GetSaveFileName(&dialog)) {
+        if (DialogFailed())
+            ReportFileError(kSaveTitle, kNoDialog);
         return;
+    }
     RememberDirectory(valueName, file);
     // Written beside the file and put in its place only when whole: a failed write (a full disk)
     // leaves the file that was there.

@@ -41,12 +41,20 @@ std::int16_t AudioMeter::LevelToPixels(float dB) {
 }
 
 void AudioMeter::SetLevel(float dB) {
-    mLevel = dB - mLevelOffset;
-    if (mLevel < mMinimumLevel)
-        mLevel = mMinimumLevel;
-    if (mLevel > kMaximumLevel)
-        mLevel = kMaximumLevel;
-    Redraw(nullptr, true);
+    float level = dB - mLevelOffset;
+    if (level < mMinimumLevel)
+        level = mMinimumLevel;
+    if (level > kMaximumLevel)
+        level = kMaximumLevel;
+    const bool atRest = IsAtRestAt(level);
+    mLevel = level;
+    if (!atRest)
+        Redraw(nullptr, true);
+}
+
+bool AudioMeter::IsAtRestAt(float level) const {
+    return !mStale && level == mLevel && mShownLevel == mLevel &&
+           (!(mPeakHoldVisible || mPeakOnly) || mPeakLevel == mLevel);
 }
 
 float AudioMeter::DecayLevel(float target, std::int32_t now) {
@@ -78,6 +86,9 @@ void AudioMeter::SetScaleFloor(float dB) {
 
 void AudioMeter::SetColours(const RGBColor& background, const RGBColor& low, const RGBColor& middle,
                             const RGBColor& high, bool redraw) {
+    if (!(mColours[kBackground] == background && mColours[kLow] == low && mColours[kMiddle] == middle &&
+          mColours[kHigh] == high))
+        mStale = true;
     mColours[kBackground] = background;
     mColours[kLow] = low;
     mColours[kMiddle] = middle;
@@ -93,6 +104,7 @@ void AudioMeter::SetPicture(OGWorld* picture, const Point& background, const Poi
     mPictureOffsets[kLow] = low;
     mPictureOffsets[kMiddle] = middle;
     mPictureOffsets[kHigh] = high;
+    mStale = true;
 }
 
 void AudioMeter::Draw(DrawContext& context, const Rect& area) {
@@ -113,6 +125,7 @@ void AudioMeter::Draw(DrawContext& context, const Rect& area) {
     DrawBar(context, area, shown, LevelToPixels(shown), LevelToPixels(mPeakLevel));
     mPreviousPeak = mPeakLevel;
     mLastTick = now;
+    mStale = false;
 }
 
 void AudioMeter::DrawBackground(DrawContext& context, const Rect& frameRect, const Rect&) {

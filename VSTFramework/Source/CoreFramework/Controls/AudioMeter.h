@@ -2,7 +2,8 @@
 // A level meter: a bar in three zones (low, middle, high; colours or picture parts) that falls
 // at fallRate, with a peak held peakHoldTicks ticks that then falls at peakFallRate, never below
 // the level. Levels are in dB; the scale runs from scaleFloor to 0 dB, tapered by taper > 0.
-// The fall and the peak advance with the ticks between draws; every SetLevel redraws.
+// The fall and the peak advance with the ticks between draws; SetLevel redraws unless the meter
+// already shows that level at rest (no fall, no peak above it).
 #include <cstdint>
 
 #include "VSTFramework/Source/CoreFramework/Controls/Frame.h"
@@ -36,13 +37,22 @@ public:
     virtual void DrawMiddleSegment(DrawContext& context, Rect segment, const Rect& area);
     virtual void DrawHighSegment(DrawContext& context, Rect segment, const Rect& area);
 
-    void SetBarRect(const Rect& rect) { mBarRect = rect; }
+    void SetBarRect(const Rect& rect) {
+        mBarRect = rect;
+        mStale = true;
+    }
     void SetFallRate(float dBPerSecond) { mFallRate = dBPerSecond; }
     // 0 or less: a linear scale.
-    void SetTaper(float taper) { mTaper = taper; }
+    void SetTaper(float taper) {
+        mTaper = taper;
+        mStale = true;
+    }
     void SetPeakHoldVisible(bool visible);
     // Only the peak is drawn, and it is kept even when the peak hold is hidden.
-    void SetPeakOnly(bool peakOnly) { mPeakOnly = peakOnly; }
+    void SetPeakOnly(bool peakOnly) {
+        mPeakOnly = peakOnly;
+        mStale = true;
+    }
     void SetPeakHoldTime(float seconds);
     void SetPeakThickness(std::int16_t pixels);
     void SetScaleFloor(float dB);
@@ -62,6 +72,8 @@ public:
     bool IsVerticalMeter() const { return mVertical; }
 
 protected:
+    // Whether the meter, drawn again at this level, would show what it shows.
+    bool IsAtRestAt(float level) const;
     // The zone a level is drawn in; kBackground below the floor.
     Zone ZoneOf(float dB) const;
     void DrawZone(DrawContext& context, Zone zone, const Rect& segment);
@@ -69,6 +81,8 @@ protected:
 
     float mLevel;
     float mShownLevel;
+    // Changed since the last draw in a way the next SetLevel must show (colours, picture, shape).
+    bool mStale = true;
     std::int32_t mLastTick = 0;
     float mFallRate = 48.0f;
     bool mPeakHoldVisible = true;

@@ -5,12 +5,15 @@ GainReductionMeter::GainReductionMeter(Frame* parent, std::int32_t x, std::int32
     : AudioMeter(parent, x, y, width, height, flags, tag, 0.0f) {}
 
 void GainReductionMeter::SetLevel(float dB) {
-    mLevel = dB - mLevelOffset;
-    if (mLevel > mMinimumLevel)
-        mLevel = mMinimumLevel;
-    if (mLevel < mScaleFloor)
-        mLevel = mScaleFloor;
-    Redraw(nullptr, true);
+    float level = dB - mLevelOffset;
+    if (level > mMinimumLevel)
+        level = mMinimumLevel;
+    if (level < mScaleFloor)
+        level = mScaleFloor;
+    const bool atRest = IsAtRestAt(level);
+    mLevel = level;
+    if (!atRest)
+        Redraw(nullptr, true);
 }
 
 float GainReductionMeter::DecayLevel(float target, std::int32_t now) {

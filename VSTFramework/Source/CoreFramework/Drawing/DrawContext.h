@@ -113,6 +113,9 @@ public:
     virtual Region* CreateRegion() = 0;
     // Device coordinates; the context copies the region.
     virtual void SetClipRegion(const Region& region) = 0;
+    // A settings-file dialog still open ends as cancelled, its caller running on to its end, before
+    // the editor that waits on it is taken down. Nothing where dialogs end before control returns.
+    virtual void EndSettingsFileDialogs() {}
 
     // The clip frames draw with: rect (logical) minus every active overlay area, within the bounds.
     void ClipToRectOutsideOverlays(const Rect& rect);
