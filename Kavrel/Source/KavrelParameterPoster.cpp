@@ -39,6 +39,8 @@ float Flag(bool on) { return on ? 1.0f : 0.0f; }
 
 } // namespace
 
+// Kept by hand, not taken from the record table: hosts are sent a workspace switch in this order,
+// family by family, with 'ratX' after the ratios.
 const std::array<std::uint32_t, 59> KavrelParameterPoster::ParameterIdTable = {
     'kins', 'krms', 'look', 'kfT1', 'kfT2', 'kfT3', 'kfE1', 'kfE2', 'kfE3', 'kfF1', 'kfF2', 'kfF3',
     'kfg1', 'kfg2', 'kfg3', 'kfS1', 'kfS2', 'kfS3', 'kgan', 'kAud', 'inGn', 'outG', 'outA', 'limT',
