@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DizeZizaVod/Serialization/ObjectSerializerHub.h"
+#include "Kavrel/Source/QRBKavrelMetaClass.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
 #include "VSTFramework/Source/PluginCore.h"
 
@@ -79,7 +80,7 @@ private:
     void ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id, std::int32_t zone, std::int32_t filter,
                                 float value);
     // Every parameter's value, in record order (on the stack: host changes allocate nothing).
-    using ParameterValues = std::array<float, 64>;
+    using ParameterValues = std::array<float, QRBKavrelMetaClass::kNumParameterRecords>;
     ParameterValues AllParameterValues();
     void OnWorkspaceSelectorChanged(MsgCode code);
     void OnWorkspaceSwitched();

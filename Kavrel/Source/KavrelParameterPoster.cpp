@@ -39,6 +39,8 @@ float Flag(bool on) { return on ? 1.0f : 0.0f; }
 
 } // namespace
 
+// Kept by hand, not taken from the record table: hosts are sent a workspace switch in this order,
+// family by family, with 'ratX' after the ratios.
 const std::array<std::uint32_t, 59> KavrelParameterPoster::ParameterIdTable = {
     'kins', 'krms', 'look', 'kfT1', 'kfT2', 'kfT3', 'kfE1', 'kfE2', 'kfE3', 'kfF1', 'kfF2', 'kfF3',
     'kfg1', 'kfg2', 'kfg3', 'kfS1', 'kfS2', 'kfS3', 'kgan', 'kAud', 'inGn', 'outG', 'outA', 'limT',
@@ -223,18 +225,26 @@ float KavrelParameterPoster::GetParameterValue(std::uint32_t id) const {
     case 'outG': return ws->GetOutputGainDb();
     case 'kgan': return ws->GetKeyGain();
     case 'look': return ws->GetLookAheadTime();
-    case 'krms': return float(ws->GetRMSController()->GetValue());
-    case 'limT': return float(ws->GetLimiterSpeedController()->GetValue());
-    case 'kins': return float(ws->GetKeyInputController()->GetValue());
-    case 'outA': return float(ws->GetAutoOutGainController()->GetValue());
-    case 'adva': return float(ws->GetIOMapAdvancedViewController()->GetValue());
-    case 'lnkU': return float(ws->GetIOMapHandleLinkUpController()->GetValue());
-    case 'lnkD': return float(ws->GetIOMapHandleLinkDownController()->GetValue());
-    case 'ioSc': return float(ws->GetIOMapViewController()->GetValue());
     case 'kAud': return float(common->GetKeyAuditionController()->GetValue());
     case 'wksp': return float(common->GetWorkspaceSelector()->GetValue());
     case '1stZ': return float(ws->GetFirstActiveZone());
     case 'seKf': return float(ws->GetSelectedKeyFilter());
-    default: return 0.0f;
+    default: break;
+    }
+    const GenericControl* controller = GetWorkspaceControllerOfId(*ws, id);
+    return controller ? float(controller->GetValue()) : 0.0f;
+}
+
+GenericControl* KavrelParameterPoster::GetWorkspaceControllerOfId(KavrelWorkspace& workspace, std::uint32_t id) {
+    switch (id) {
+    case 'kins': return workspace.GetKeyInputController();
+    case 'krms': return workspace.GetRMSController();
+    case 'limT': return workspace.GetLimiterSpeedController();
+    case 'lnkU': return workspace.GetIOMapHandleLinkUpController();
+    case 'lnkD': return workspace.GetIOMapHandleLinkDownController();
+    case 'ioSc': return workspace.GetIOMapViewController();
+    case 'adva': return workspace.GetIOMapAdvancedViewController();
+    case 'outA': return workspace.GetAutoOutGainController();
+    default: return nullptr;
     }
 }

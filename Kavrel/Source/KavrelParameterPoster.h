@@ -35,6 +35,10 @@ public:
     static std::int32_t GetKeyFilterIndexOfId(std::uint32_t id);
     // The parameter that a controller key of this container posts (kNoParameterId for none).
     static std::uint32_t GetParameterIdOfKey(std::int32_t key);
+    // The workspace controller that a plain integer parameter ('kins', 'krms', 'limT', 'outA',
+    // 'adva', 'lnkU', 'lnkD', 'ioSc') reads and sets, or null: one home for the host setters,
+    // the editor setters and the read-back.
+    static GenericControl* GetWorkspaceControllerOfId(KavrelWorkspace& workspace, std::uint32_t id);
 
 private:
     void PostParameter(std::uint32_t id, bool force = false);

@@ -52,21 +52,6 @@ bool IsCurveId(std::uint32_t id) {
     return false;
 }
 
-// The workspace controllers set from plain integer parameters.
-GenericControl* WorkspaceController(KavrelWorkspace& workspace, std::uint32_t id) {
-    switch (id) {
-    case 'kins': return workspace.GetKeyInputController();
-    case 'krms': return workspace.GetRMSController();
-    case 'limT': return workspace.GetLimiterSpeedController();
-    case 'lnkU': return workspace.GetIOMapHandleLinkUpController();
-    case 'lnkD': return workspace.GetIOMapHandleLinkDownController();
-    case 'ioSc': return workspace.GetIOMapViewController();
-    case 'adva': return workspace.GetIOMapAdvancedViewController();
-    case 'outA': return workspace.GetAutoOutGainController();
-    default: return nullptr;
-    }
-}
-
 } // namespace
 
 void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id, std::int32_t zone,
@@ -173,7 +158,7 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
     case 'seKf': workspace->SetSelectedKeyFilter(IntOf(value), false); break;
     case 'kAud': mEditorCommon->GetKeyAuditionController()->SetValueSilently(IntOf(value)); break;
     default:
-        if (GenericControl* controller = WorkspaceController(*workspace, id))
+        if (GenericControl* controller = KavrelParameterPoster::GetWorkspaceControllerOfId(*workspace, id))
             workspace->SetControllerFromHost(*controller, IntOf(value));
         break;
     }
@@ -228,7 +213,7 @@ void Kavrel::SyncControlsFromParameter(const ParameterRecord* record, float valu
     case 'kAud': mEditorCommon->GetKeyAuditionController()->ForceSetValue(IntOf(value)); break;
     case 'wksp': mEditorCommon->GetWorkspaceSelector()->ForceSetValue(IntOf(value)); break;
     default:
-        if (GenericControl* controller = WorkspaceController(*workspace, id))
+        if (GenericControl* controller = KavrelParameterPoster::GetWorkspaceControllerOfId(*workspace, id))
             controller->ForceSetValue(IntOf(value));
         break;
     }

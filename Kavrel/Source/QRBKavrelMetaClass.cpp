@@ -1,7 +1,5 @@
 #include "Kavrel/Source/QRBKavrelMetaClass.h"
 
-#include <map>
-
 #include "Kavrel/Source/Kavrel.h"
 #include "Kavrel/Source/KavrelFactoryPrograms.h"
 #include "VSTFramework/Source/SettingsTextFormat.h"
@@ -9,40 +7,6 @@
 namespace {
 
 constexpr int kNumFactoryPrograms = 21;
-
-// Ids numbered by their last character: base + index ('kfT1' + 2 = 'kfT3').
-void AddNumbered(std::map<std::uint32_t, std::string>& names, std::uint32_t first, int count, const char* before,
-                 const char* after) {
-    for (int i = 0; i < count; ++i)
-        names[first + std::uint32_t(i)] = before + std::to_string(i + 1) + after;
-}
-
-const std::map<std::uint32_t, std::string>& DisplayNames() {
-    static const std::map<std::uint32_t, std::string> names = [] {
-        std::map<std::uint32_t, std::string> n = {
-            {'kins', "Key Input"},    {'krms', "RMS"},          {'look', "Look Ahead"},
-            {'mxOu', "Max Out"},      {'seKf', "prmSelectedKeyFilter"},
-            {'kgan', "Key Gain"},     {'kAud', "Key Audition"}, {'inGn', "In Gain"},
-            {'outG', "Out Gain"},     {'outA', "Auto Makeup"},  {'limT', "Limiter"},
-            {'inz5', "Max In"},       {'wksp', "Workspace"},    {'adva', "Advanced Mode"},
-            {'lnkU', "Link Up"},      {'lnkD', "Link Down"},    {'1stZ', "First Active Zone"},
-            {'ioSc', "IOMapScale"},
-        };
-        AddNumbered(n, 'kfT1', 3, "Key Filter ", " Type");
-        AddNumbered(n, 'kfE1', 3, "Key Filter ", " Enable");
-        AddNumbered(n, 'kfF1', 3, "Key Filter ", " Fc");
-        AddNumbered(n, 'kfg1', 3, "Key Filter ", " Gain");
-        AddNumbered(n, 'kfS1', 3, "Key Filter ", " Shape");
-        AddNumbered(n, 'inz1', 4, "Zone ", " TH");
-        AddNumbered(n, 'rat1', 4, "Zone ", " Ratio");
-        AddNumbered(n, 'atz1', 4, "Zone ", " Attack");
-        AddNumbered(n, 'rez1', 4, "Zone ", " Release");
-        AddNumbered(n, 'aLk1', 4, "Zone", "LinkAttack");
-        AddNumbered(n, 'rLk1', 4, "prmZone", "LinkRelease");
-        return n;
-    }();
-    return names;
-}
 
 } // namespace
 
@@ -79,12 +43,6 @@ bool QRBKavrelMetaClass::HasSideChainInput() { return true; }
 const char* QRBKavrelMetaClass::GetFactoryProgramsText() { return KavrelFactoryPrograms::GetBankText(); }
 
 int QRBKavrelMetaClass::GetNumPrograms() { return kNumFactoryPrograms; }
-
-std::string QRBKavrelMetaClass::GetDisplayName(std::uint32_t id) {
-    const auto& names = DisplayNames();
-    const auto found = names.find(id);
-    return found == names.end() ? "N/A" : found->second;
-}
 
 std::string QRBKavrelMetaClass::GetParameterName(const ChannelConfiguration&, int index) {
     const ParameterRecord* record = GetParameterByIndex(index);

@@ -1,5 +1,9 @@
-// The product's 57 parameter records, in the order hosts see them.
+// The product's 57 parameter records, in the order hosts see them, with their display names and
+// value texts.
 #include "Kavrel/Source/QRBKavrelMetaClass.h"
+
+#include <iterator>
+#include <span>
 
 namespace {
 
@@ -15,69 +19,12 @@ struct Row {
     float minimum, maximum, defaultValue, step;
     bool automatable;
     const char* name;
+    const char* displayName;
+    // One per value from the minimum up, name variants separated by ';'.
+    std::span<const char* const> valueTexts = {};
 };
 
-// The key input's maximum is set from the side chain when the record is built.
-const Row kRows[QRBKavrelMetaClass::kNumParameterRecords] = {
-    {'kins', 0, kParamList, "", -1.0f, 1.0f, -1.0f, 1.0f, false, "prmKeyInputSelector"},
-    {'krms', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, true, "prmKeyRMS"},
-    {'look', 0, kParamLookAhead, "s", 0.0f, 0.01f, 0.0f, 0.0005f, false, "prmLookAhead"},
-    {'kfT1', 0, kParamList, "", 0.0f, 6.0f, 0.0f, 1.0f, false, "prmKeyFilterType1"},
-    {'kfE1', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmKeyFilterEnable1"},
-    {'kfF1', kMapFlag, kParamFrequency, "Hz", 10.0f, 20000.0f, 1000.0f, 1.0f, true, "prmKeyFilterFreq1"},
-    {'kfg1', kMapFlag, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyFilterGain1"},
-    {'kfS1', kMapFlag, kParamShape, "", 0.0f, 1.0f, 0.5f, 0.001f, true, "prmKeyFilterShape1"},
-    {'kfT2', 0, kParamList, "", 0.0f, 6.0f, 0.0f, 1.0f, false, "prmKeyFilterType2"},
-    {'kfE2', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmKeyFilterEnable2"},
-    {'kfF2', kMapFlag, kParamFrequency, "Hz", 10.0f, 20000.0f, 1000.0f, 1.0f, true, "prmKeyFilterFreq2"},
-    {'kfg2', kMapFlag, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyFilterGain2"},
-    {'kfS2', kMapFlag, kParamShape, "", 0.0f, 1.0f, 0.5f, 0.001f, true, "prmKeyFilterShape2"},
-    {'kfT3', 0, kParamList, "", 0.0f, 6.0f, 0.0f, 1.0f, false, "prmKeyFilterType3"},
-    {'kfE3', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmKeyFilterEnable3"},
-    {'kfF3', kMapFlag, kParamFrequency, "Hz", 10.0f, 20000.0f, 1000.0f, 1.0f, true, "prmKeyFilterFreq3"},
-    {'kfg3', kMapFlag, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyFilterGain3"},
-    {'kfS3', kMapFlag, kParamShape, "", 0.0f, 1.0f, 0.5f, 0.001f, true, "prmKeyFilterShape3"},
-    {'kgan', 0, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyGain"},
-    {'kAud', 0, kParamList, "", 0.0f, 3.0f, 0.0f, 1.0f, false, "prmKeyAudition"},
-    {'inGn', 0, kParamBoostCut, "dB", -36.5f, 36.5f, 0.0f, 0.5f, true, "prmInputGain"},
-    {'outG', kMapFlag, kParamBoostCut, "dB", -36.5f, 36.5f, 0.0f, 0.5f, true, "prmOutGain"},
-    {'outA', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmAutoOutGain"},
-    {'limT', 0, kParamList, "", 0.0f, 3.0f, 0.0f, 1.0f, false, "prmLimiter"},
-    {'inz5', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, 0.0f, 0.5f, true, "prmMaxIn"},
-    {'inz1', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -10.0f, 0.5f, true, "prmZone1In"},
-    {'inz2', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -20.0f, 0.5f, true, "prmZone2In"},
-    {'inz3', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -30.0f, 0.5f, true, "prmZone3In"},
-    {'inz4', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -40.0f, 0.5f, true, "prmZone4In"},
-    {'rat1', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone1Ratio"},
-    {'rat2', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone2Ratio"},
-    {'rat3', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone3Ratio"},
-    {'rat4', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone4Ratio"},
-    {'mxOu', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, 0.0f, 0.5f, true, "prmMaxOut"},
-    {'atz1', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone1Attack"},
-    {'atz2', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone2Attack"},
-    {'atz3', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone3Attack"},
-    {'atz4', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone4Attack"},
-    {'rez1', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone1Release"},
-    {'rez2', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone2Release"},
-    {'rez3', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone3Release"},
-    {'rez4', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone4Release"},
-    {'wksp', kParamFollowsHostOnlyWithEditor, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmWorkspace"},
-    {'adva', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmAdvancedMode"},
-    {'lnkU', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmLinkUp"},
-    {'lnkD', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmLinkDown"},
-    {'1stZ', kEditorFlag, kParamList, "", 0.0f, 3.0f, 0.0f, 1.0f, false, "prmFirstActiveZone"},
-    {'ioSc', kEditorFlag, kParamList, "", 0.0f, 3.0f, 1.0f, 1.0f, false, "prmIOMapScale"},
-    {'aLk1', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone1LinkAttack"},
-    {'aLk2', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone2LinkAttack"},
-    {'aLk3', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone3LinkAttack"},
-    {'aLk4', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone4LinkAttack"},
-    {'rLk1', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone1LinkRelease"},
-    {'rLk2', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone2LinkRelease"},
-    {'rLk3', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone3LinkRelease"},
-    {'rLk4', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone4LinkRelease"},
-    {'seKf', kEditorFlag, kParamList, "", 0.0f, 2.0f, 0.0f, 1.0f, false, "prmSelectedKeyFilter"},
-};
-
+const char* const kRMSTexts[] = {"peak;pk", "rms"};
 const char* const kFilterTypeTexts[] = {
     "Parametric;Paramtrc;Parmtrc;Parmtc;Parm;Par",
     "Low Shelf;LowShelf;LoShelf;LoShlf;Lo Sh;LoSh;LoS",
@@ -87,14 +34,94 @@ const char* const kFilterTypeTexts[] = {
     "Band Pass;BandPass;BandPss;BndPss;BndPa;BdPa;BdP",
     "Notch;Ntch;Nch",
 };
+const char* const kKeyAuditionTexts[] = {"Off", "In", "Out", "Processed Key;ProcKey;Proc;Prc"};
+const char* const kOnOffTexts[] = {"Off", "On"};
+const char* const kLimiterTexts[] = {"Off", "Fast;Fst", "Med", "Slow;Slo"};
+const char* const kWorkspaceTexts[] = {"A", "B"};
 
-template <std::size_t N>
-void AddTexts(ParameterRecord& record, const char* const (&texts)[N]) {
-    for (const char* text : texts)
-        record.AddValueText(text);
-}
+// The key input's maximum is set from the side chain when the record is built.
+const Row kRows[] = {
+    {'kins', 0, kParamList, "", -1.0f, 1.0f, -1.0f, 1.0f, false, "prmKeyInputSelector", "Key Input"},
+    {'krms', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, true, "prmKeyRMS", "RMS", kRMSTexts},
+    {'look', 0, kParamLookAhead, "s", 0.0f, 0.01f, 0.0f, 0.0005f, false, "prmLookAhead", "Look Ahead"},
+    {'kfT1', 0, kParamList, "", 0.0f, 6.0f, 0.0f, 1.0f, false, "prmKeyFilterType1", "Key Filter 1 Type",
+     kFilterTypeTexts},
+    {'kfE1', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmKeyFilterEnable1", "Key Filter 1 Enable"},
+    {'kfF1', kMapFlag, kParamFrequency, "Hz", 10.0f, 20000.0f, 1000.0f, 1.0f, true, "prmKeyFilterFreq1",
+     "Key Filter 1 Fc"},
+    {'kfg1', kMapFlag, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyFilterGain1", "Key Filter 1 Gain"},
+    {'kfS1', kMapFlag, kParamShape, "", 0.0f, 1.0f, 0.5f, 0.001f, true, "prmKeyFilterShape1", "Key Filter 1 Shape"},
+    {'kfT2', 0, kParamList, "", 0.0f, 6.0f, 0.0f, 1.0f, false, "prmKeyFilterType2", "Key Filter 2 Type",
+     kFilterTypeTexts},
+    {'kfE2', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmKeyFilterEnable2", "Key Filter 2 Enable"},
+    {'kfF2', kMapFlag, kParamFrequency, "Hz", 10.0f, 20000.0f, 1000.0f, 1.0f, true, "prmKeyFilterFreq2",
+     "Key Filter 2 Fc"},
+    {'kfg2', kMapFlag, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyFilterGain2", "Key Filter 2 Gain"},
+    {'kfS2', kMapFlag, kParamShape, "", 0.0f, 1.0f, 0.5f, 0.001f, true, "prmKeyFilterShape2", "Key Filter 2 Shape"},
+    {'kfT3', 0, kParamList, "", 0.0f, 6.0f, 0.0f, 1.0f, false, "prmKeyFilterType3", "Key Filter 3 Type",
+     kFilterTypeTexts},
+    {'kfE3', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmKeyFilterEnable3", "Key Filter 3 Enable"},
+    {'kfF3', kMapFlag, kParamFrequency, "Hz", 10.0f, 20000.0f, 1000.0f, 1.0f, true, "prmKeyFilterFreq3",
+     "Key Filter 3 Fc"},
+    {'kfg3', kMapFlag, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyFilterGain3", "Key Filter 3 Gain"},
+    {'kfS3', kMapFlag, kParamShape, "", 0.0f, 1.0f, 0.5f, 0.001f, true, "prmKeyFilterShape3", "Key Filter 3 Shape"},
+    {'kgan', 0, kParamBoostCut, "dB", -20.0f, 20.0f, 0.0f, 0.5f, true, "prmKeyGain", "Key Gain"},
+    {'kAud', 0, kParamList, "", 0.0f, 3.0f, 0.0f, 1.0f, false, "prmKeyAudition", "Key Audition", kKeyAuditionTexts},
+    {'inGn', 0, kParamBoostCut, "dB", -36.5f, 36.5f, 0.0f, 0.5f, true, "prmInputGain", "In Gain"},
+    {'outG', kMapFlag, kParamBoostCut, "dB", -36.5f, 36.5f, 0.0f, 0.5f, true, "prmOutGain", "Out Gain"},
+    {'outA', 0, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmAutoOutGain", "Auto Makeup", kOnOffTexts},
+    {'limT', 0, kParamList, "", 0.0f, 3.0f, 0.0f, 1.0f, false, "prmLimiter", "Limiter", kLimiterTexts},
+    {'inz5', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, 0.0f, 0.5f, true, "prmMaxIn", "Max In"},
+    {'inz1', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -10.0f, 0.5f, true, "prmZone1In", "Zone 1 TH"},
+    {'inz2', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -20.0f, 0.5f, true, "prmZone2In", "Zone 2 TH"},
+    {'inz3', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -30.0f, 0.5f, true, "prmZone3In", "Zone 3 TH"},
+    {'inz4', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, -40.0f, 0.5f, true, "prmZone4In", "Zone 4 TH"},
+    {'rat1', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone1Ratio", "Zone 1 Ratio"},
+    {'rat2', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone2Ratio", "Zone 2 Ratio"},
+    {'rat3', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone3Ratio", "Zone 3 Ratio"},
+    {'rat4', kMapFlag, kParamRatio, "", 0.2f, 40.0f, 1.0f, 0.1f, true, "prmZone4Ratio", "Zone 4 Ratio"},
+    {'mxOu', kMapFlag, kParamLevel, "dB", -80.0f, 0.0f, 0.0f, 0.5f, true, "prmMaxOut", "Max Out"},
+    {'atz1', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone1Attack", "Zone 1 Attack"},
+    {'atz2', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone2Attack", "Zone 2 Attack"},
+    {'atz3', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone3Attack", "Zone 3 Attack"},
+    {'atz4', kMapFlag, kParamTime, "s", 0.00002f, 0.5f, 0.01f, 0.000001f, true, "prmZone4Attack", "Zone 4 Attack"},
+    {'rez1', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone1Release", "Zone 1 Release"},
+    {'rez2', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone2Release", "Zone 2 Release"},
+    {'rez3', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone3Release", "Zone 3 Release"},
+    {'rez4', kMapFlag, kParamTime, "s", 0.005f, 5.0f, 0.01f, 0.000001f, true, "prmZone4Release", "Zone 4 Release"},
+    {'wksp', kParamFollowsHostOnlyWithEditor, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmWorkspace",
+     "Workspace", kWorkspaceTexts},
+    {'adva', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmAdvancedMode", "Advanced Mode"},
+    {'lnkU', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmLinkUp", "Link Up"},
+    {'lnkD', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 0.0f, 1.0f, false, "prmLinkDown", "Link Down"},
+    {'1stZ', kEditorFlag, kParamList, "", 0.0f, 3.0f, 0.0f, 1.0f, false, "prmFirstActiveZone", "First Active Zone"},
+    {'ioSc', kEditorFlag, kParamList, "", 0.0f, 3.0f, 1.0f, 1.0f, false, "prmIOMapScale", "IOMapScale"},
+    {'aLk1', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone1LinkAttack", "Zone1LinkAttack"},
+    {'aLk2', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone2LinkAttack", "Zone2LinkAttack"},
+    {'aLk3', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone3LinkAttack", "Zone3LinkAttack"},
+    {'aLk4', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone4LinkAttack", "Zone4LinkAttack"},
+    {'rLk1', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone1LinkRelease",
+     "prmZone1LinkRelease"},
+    {'rLk2', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone2LinkRelease",
+     "prmZone2LinkRelease"},
+    {'rLk3', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone3LinkRelease",
+     "prmZone3LinkRelease"},
+    {'rLk4', kEditorFlag, kParamSwitch, "", 0.0f, 1.0f, 1.0f, 1.0f, false, "prmZone4LinkRelease",
+     "prmZone4LinkRelease"},
+    {'seKf', kEditorFlag, kParamList, "", 0.0f, 2.0f, 0.0f, 1.0f, false, "prmSelectedKeyFilter",
+     "prmSelectedKeyFilter"},
+};
 
 } // namespace
+
+static_assert(std::size(kRows) == QRBKavrelMetaClass::kNumParameterRecords);
+
+std::string QRBKavrelMetaClass::GetDisplayName(std::uint32_t id) {
+    for (const Row& row : kRows)
+        if (row.id == id)
+            return row.displayName;
+    return "N/A";
+}
 
 void QRBKavrelMetaClass::AddParameterTable() {
     // Key input texts are those of a two-input instance.
@@ -102,44 +129,13 @@ void QRBKavrelMetaClass::AddParameterTable() {
     for (const Row& row : kRows) {
         ParameterRecord record(row.id, row.flags, row.kind, row.unit, row.minimum, row.maximum, row.defaultValue,
                                row.step, row.automatable, row.name);
-        switch (row.id) {
-        case 'kins':
+        for (const char* text : row.valueTexts)
+            record.AddValueText(text);
+        // The key input's texts follow the side chain that this class declares.
+        if (row.id == 'kins') {
             record.mMaximum = 1.0f + (QRBKavrelMetaClass::HasSideChainInput() ? 1.0f : 0.0f);
             for (int value = -1; value <= int(record.mMaximum); ++value)
                 record.AddValueText(QRBKavrelMetaClass::GetKeyInputValueName(stereo, value).c_str());
-            break;
-        case 'krms': {
-            static const char* const kTexts[] = {"peak;pk", "rms"};
-            AddTexts(record, kTexts);
-            break;
-        }
-        case 'kfT1':
-        case 'kfT2':
-        case 'kfT3':
-            AddTexts(record, kFilterTypeTexts);
-            break;
-        case 'kAud': {
-            static const char* const kTexts[] = {"Off", "In", "Out", "Processed Key;ProcKey;Proc;Prc"};
-            AddTexts(record, kTexts);
-            break;
-        }
-        case 'outA': {
-            static const char* const kTexts[] = {"Off", "On"};
-            AddTexts(record, kTexts);
-            break;
-        }
-        case 'limT': {
-            static const char* const kTexts[] = {"Off", "Fast;Fst", "Med", "Slow;Slo"};
-            AddTexts(record, kTexts);
-            break;
-        }
-        case 'wksp': {
-            static const char* const kTexts[] = {"A", "B"};
-            AddTexts(record, kTexts);
-            break;
-        }
-        default:
-            break;
         }
         AddParameter(record);
     }

@@ -2,8 +2,11 @@
 // controller changes into host values and reads every parameter back from the workspace.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Kavrel/Source/KavrelParameterPoster.h"
 #include "Kavrel/Source/KavrelWorkspaceObserver.h"
+#include "Kavrel/Source/QRBKavrelMetaClass.h"
 #include "Tests/Kavrel/Support/EngineFixture.h"
 
 QRBPluginMetaClass* CreatePluginMetaClass() { return new EngineMetaClass; }
@@ -222,6 +225,25 @@ TEST(ParameterPosterIds, KeyFilterIndexOfIds) {
     EXPECT_EQ(KavrelParameterPoster::ParameterIdTable.back(), kNoParameterId);
     EXPECT_EQ(KavrelParameterPoster::GetParameterIdOfKey(17), kNoParameterId);
     EXPECT_EQ(KavrelParameterPoster::GetParameterIdOfKey(26), std::uint32_t('rLk4'));
+}
+
+// The posting order is kept by hand; against the table it must miss no record and post none
+// twice, and the one id without a record is 'ratX'.
+TEST(ParameterPosterIds, TableCoversEveryRecordOnce) {
+    // The product's own meta class, every record admitted.
+    struct : QRBKavrelMetaClass {
+        bool ProgramsKeepSettings() override { return false; }
+    } product;
+    std::map<std::uint32_t, int> posted;
+    for (std::uint32_t id : KavrelParameterPoster::ParameterIdTable)
+        if (id != kNoParameterId)
+            ++posted[id];
+    for (int i = 0; i < product.GetNumParameters(); ++i) {
+        const std::uint32_t id = product.GetParameterByIndex(i)->mId;
+        EXPECT_EQ(posted[id], 1) << std::hex << id;
+        posted.erase(id);
+    }
+    EXPECT_EQ(posted, (std::map<std::uint32_t, int>{{'ratX', 1}}));
 }
 
 } // namespace

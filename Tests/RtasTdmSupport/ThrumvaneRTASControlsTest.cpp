@@ -60,6 +60,7 @@ TEST_F(ThrumvaneRTASControls, MasterBypassThenOneControlPerParameterInOrder)
             EXPECT_EQ(Code(c.id), expectedId);
             EXPECT_EQ(c.controlClass, ExpectedClass(parameter));
             EXPECT_EQ(c.type, c.controlClass == FourCharCode("disc") ? 0 : 1);
+            EXPECT_NE(c.names, "<n/a>") << "the binding's names cover every record";
             ids.insert(c.id);
         }
         EXPECT_EQ(ids.size(), 57u);

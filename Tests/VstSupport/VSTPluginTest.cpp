@@ -17,6 +17,7 @@
 #include "VSTFramework/Source/MetaClassHolder.h"
 #include "VstSupport/Source/Win/QRBVstKavrelMetaClass.h"
 #include "VstSupport/Source/Win/VSTPlugin.h"
+#include "VstSupport/Source/Win/VstParameterFilter.h"
 
 namespace {
 
@@ -229,6 +230,31 @@ TEST_F(VstPluginObject, ParameterIndicesMapToTheirRecords) {
     // The editor's changes reach the host as the core's value, normalized.
     plugin->getAeffect()->setParameter(plugin->getAeffect(), 11, 0.75f);
     EXPECT_FLOAT_EQ(plugin->getParameter(11), 0.75f);
+}
+
+// The hand-kept list against the product's table: every listed id names a record, and the host
+// sees the listed automatable records in the table's order.
+TEST_F(VstPluginObject, PublishedIdsNameProductRecordsInTheTablesOrder) {
+    // The product's own meta class, every record admitted.
+    struct : QRBKavrelMetaClass {
+        bool ProgramsKeepSettings() override { return false; }
+    } product;
+    for (std::uint32_t id : kVstParameterIds)
+        EXPECT_NE(product.GetParameterById(id), nullptr) << std::hex << id;
+    const std::vector<std::uint32_t> expected = {
+        'krms', 'kfF1', 'kfg1', 'kfS1', 'kfF2', 'kfg2', 'kfS2', 'kfF3', 'kfg3', 'kfS3', 'kgan',
+        'inGn', 'outG', 'inz5', 'inz1', 'inz2', 'inz3', 'inz4', 'rat1', 'rat2', 'rat3', 'rat4',
+        'mxOu', 'atz1', 'atz2', 'atz3', 'atz4', 'rez1', 'rez2', 'rez3', 'rez4'};
+    std::vector<std::uint32_t> fromTable;
+    for (int i = 0; i < product.GetNumParameters(); ++i)
+        if (VstParameterFilter(*product.GetParameterByIndex(i)))
+            fromTable.push_back(product.GetParameterByIndex(i)->mId);
+    EXPECT_EQ(fromTable, expected);
+    MetaClassHolder meta;
+    std::vector<std::uint32_t> published;
+    for (int i = 0; i < meta->GetNumParameters(); ++i)
+        published.push_back(meta->GetParameterByIndex(i)->mId);
+    EXPECT_EQ(published, expected);
 }
 
 TEST_F(VstPluginObject, NamesFillTheHostsBufferAndNeverPassIt) {
