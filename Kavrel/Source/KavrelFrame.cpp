@@ -8,6 +8,7 @@
 #include "Kavrel/Source/KavrelKeyFilterPlot.h"
 #include "Kavrel/Source/KavrelTextEditHandler.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/SkinLayout.h"
 #include "VSTFramework/Source/CoreFramework/Controls/ActionButton.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AudioMeter.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AudioOverloadIndicator.h"
@@ -35,9 +36,17 @@ constexpr RGBColor kRed{0xFFFF, 0, 0};
 // Corner styles of the host highlight.
 enum : std::int32_t { kAllCorners = 0, kNoCorners = 1, kLeftCorners = 6, kRightCorners = 7 };
 
-struct ButtonPlace {
-    std::int32_t x, y, width, height;
-};
+namespace Skin = Artwork::Skin;
+
+Point At(const Skin::Control& c) { return Point{c.imageX, c.imageY}; }
+
+// A button of any kind, placed and drawn as the skin describes it; values 0..maximum.
+template <typename Button>
+Button* NewButton(Frame* parent, const Skin::Control& c, OGWorld* picture, std::int32_t maximum = 1,
+                  std::int32_t defaultValue = 0) {
+    return new Button(parent, c.box.x, c.box.y, c.box.w, c.box.h, Point{c.step.dx, c.step.dy}, At(c), picture, 0, 0,
+                      maximum, defaultValue, 0);
+}
 
 } // namespace
 
@@ -58,22 +67,22 @@ KavrelFrame::KavrelFrame(Kavrel* core, Frame* parent, const Point& position)
         mWorkspace = mEditorCommon->GetWorkspace(-1);
         mNumZones = mWorkspace->GetNumBoundaries() - 1;
         SetPicture(mPicture, 0, kBitmapRowShown, false);
-        mGainColours[0] = BitmapColour(641, 271);
-        mGainColours[1] = BitmapColour(641, 282);
+        mGainColours[0] = BitmapColour(Skin::kReductionColourX, Skin::kReductionColourY);
+        mGainColours[1] = BitmapColour(Skin::kReductionColourX, Skin::kBoostColourY);
 
         AddControl(mEditorCommon->GetWorkspaceSelector(), kKeyWorkspace, false);
         mFirstActiveZoneSelector->SetRange(0, mNumZones - 1);
         mFirstActiveZoneSelector->SetValue(mWorkspace->GetFirstActiveZone());
         Subscribe(mFirstActiveZoneSelector->GetMsgClassId(), 'l1st', &KavrelFrame::OnFirstActiveZoneChanged);
 
-        mIOMap = new KavrelIOMap(core, this, Point{239, 80}, Point{154, 265}, mPicture);
+        mIOMap = new KavrelIOMap(core, this, Point{Skin::kTransferMap.x, Skin::kTransferMap.y},
+                                 Point{Skin::kTransferMap.w, Skin::kTransferMap.h}, mPicture);
         BuildMeters();
 
         // Product picture and logo both open the about picture.
-        AddControl(new ActionButton(this, 512, 449, 105, 24, Point{0, 0}, Point{512, 449}, mPicture, 0, 0, 1, 0, 0),
+        AddControl(NewButton<ActionButton>(this, Skin::AtOwnPlace(Skin::kProductPicture, {0, 0}), mPicture),
                    kKeyProductPicture, false);
-        AddControl(new ActionButton(this, 6, 445, 118, 30, Point{0, 0}, Point{6, 445}, mPicture, 0, 0, 1, 0, 0),
-                   kKeyLogo, false);
+        AddControl(NewButton<ActionButton>(this, Skin::AtOwnPlace(Skin::kLogo, {0, 0}), mPicture), kKeyLogo, false);
 
         BuildZoneRows();
         BuildGainAndTransferMapControls();
@@ -175,24 +184,31 @@ StaticTextPMFrame* KavrelFrame::MakeReadout(Frame* parent, std::int32_t x, std::
     return readout;
 }
 
+StaticTextPMFrame* KavrelFrame::MakeReadout(Frame* parent, const Artwork::Box& box, const RGBColor& colour,
+                                            std::int32_t offsetX, std::int32_t baseline, std::int16_t justification) {
+    return MakeReadout(parent, box.x, box.y, box.w, box.h, colour, offsetX, baseline, justification);
+}
+
 void KavrelFrame::BuildMeters() {
     mOutputs = mCore->GetChannelConfiguration().outputs >= 2 ? 2 : 1;
     const bool stereo = mOutputs == 2;
-    const std::int32_t width = stereo ? 4 : 9;
+    const std::int32_t width = stereo ? Skin::kStereoMeterW : Skin::kMonoMeterW;
     // Meter order: input 0, output 0, input 1, output 1.
-    const std::int32_t meterX[] = {510, 544, 515, 549};
-    const std::int32_t histogramX[] = {499, 555, 504, 560};
+    const auto& meterX = Skin::kStereoMeterX;
+    const auto& histogramX = Skin::kStereoHistogramX;
+    const std::int32_t top = Skin::kMeterTop;
+    const std::int32_t height = Skin::kMeterHeight;
     const std::int32_t count = 2 * mOutputs;
-    const RGBColor c = BitmapColour(642, 235);
+    const RGBColor c = BitmapColour(Skin::kMeterColourX, Skin::kMeterColourOffY);
     for (std::int32_t k = 0; k < count; ++k) {
-        auto* meter = new AudioMeter(this, meterX[k], 91, width, 220, kBuffered, 0, -1000.0f);
+        auto* meter = new AudioMeter(this, meterX[k], top, width, height, kBuffered, 0, -1000.0f);
         meter->SetColours(kBlack, c, c, c, false);
         meter->SetLevelOffset(0.0f);
         meter->SetTaper(0.1f);
         meter->SetScaleFloor(-60.0f);
         mLevelMeters.push_back(meter);
-        auto* histogram =
-            new AudioPeakHistogram(this, histogramX[k], 91, width, 220, mPicture, 714, 78, 400, kBuffered, 0);
+        auto* histogram = new AudioPeakHistogram(this, histogramX[k], top, width, height, mPicture, Skin::kPaletteX,
+                                                 Skin::kPaletteY, Skin::kPaletteCount, kBuffered, 0);
         histogram->mDecay = 0.985f;
         histogram->SetTail(0.95f);
         histogram->SetColours(kBlack, c, c, c);
@@ -202,31 +218,40 @@ void KavrelFrame::BuildMeters() {
         mHistograms.push_back(histogram);
     }
     for (std::int32_t k = 0; k < count; ++k)
-        mOverloadIndicators.push_back(
-            new AudioOverloadIndicator(mCore, this, meterX[k], 78, width, 9, mPicture, 638, 129, kBuffered, 0));
+        mOverloadIndicators.push_back(new AudioOverloadIndicator(mCore, this, meterX[k], Skin::kLampY, width,
+                                                                 Skin::kLampHeight, mPicture, Skin::kLampColumnX,
+                                                                 Skin::kLampColumnY, kBuffered, 0));
     mClearGroup = new AudioOverloadIndicatorClearGroup(mCore);
     for (AudioOverloadIndicator* indicator : mOverloadIndicators)
         mClearGroup->AddIndicator(indicator);
 
     const struct {
-        std::int32_t x, width, imageX, anchorX;
-    } floating[] = {{222, 14, 554, -7}, {397, 7, 566, 0}, {404, 7, 578, 0}};
+        Artwork::Box box;
+        std::int32_t imageX, anchorX;
+    } floating[] = {{Skin::kMapInputMeter, Skin::kPointerX[0], -7},
+                    {Skin::kMapLevelMeter1, Skin::kPointerX[1], 0},
+                    {Skin::kMapLevelMeter2, Skin::kPointerX[2], 0}};
+    const Artwork::Box& pointer = Skin::kPointerSize;
     for (const auto& f : floating) {
-        auto* meter = new FloatingImageAudioMeter(this, f.x, 83, f.width, 262, mPicture, f.imageX, 480, f.imageX + 6,
-                                                  480, 5, 9, f.anchorX, 5, 0, 0, 0, 0, 0, 0, 0, 0, kBuffered, 0);
+        auto* meter = new FloatingImageAudioMeter(this, f.box.x, f.box.y, f.box.w, f.box.h, mPicture, f.imageX,
+                                                  Skin::kPointerY, f.imageX + Skin::kPointerMaskDx, Skin::kPointerY,
+                                                  pointer.w, pointer.h, f.anchorX, 5, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                  kBuffered, 0);
         Rect bar = meter->GetBarRect();
-        bar.top += 5;
+        bar.top += Skin::kFloatingBarTop;
         meter->SetBarRect(bar);
         meter->SetFallRate(60.0f);
         meter->SetPeakHoldTime(0.0f);
         meter->SetPeakThickness(1);
         meter->SetTaper(-1.0f);
         meter->SetPeakOnly(true);
-        meter->SetOverRangeOffset(0, 10);
+        meter->SetOverRangeOffset(0, Skin::kOverRangeDy);
         mFloatingMeters.push_back(meter);
     }
 
-    mGainReductionMeter = new GainReductionMeter(this, 530, 91, 4, 220, kBuffered, 0);
+    const Artwork::Box& reduction = Skin::kGainReductionMeter;
+    mGainReductionMeter =
+        new GainReductionMeter(this, reduction.x, reduction.y, reduction.w, reduction.h, kBuffered, 0);
     mGainReductionMeter->SetScaleFloor(kGainReductionFloorDb);
     mGainReductionMeter->SetTaper(0.1f);
     mGainReductionMeter->SetColours(kBlack, kRed, kRed, kRed, false);
@@ -259,18 +284,22 @@ void KavrelFrame::BuildZoneRows() {
     mCompensate.assign(static_cast<std::size_t>(mNumZones), false);
     for (std::int32_t i = 0; i < mNumZones; ++i) {
         ZoneRow& row = mZoneRows[static_cast<std::size_t>(i)];
-        const std::int32_t y = 416 - 14 * i;
+        const std::int32_t y = Skin::kZoneRowY0 - Skin::kZoneRowPitch * i;
         const std::uint32_t hostZone = static_cast<std::uint32_t>(3 - i);
+        // Zone i's fill and thumb share one strip of the skin.
+        const std::int32_t strip = Skin::kZoneStripPitch * i;
         auto slider = [&](std::int32_t x, std::int32_t defaultValue) {
-            auto* s = new FilledPixMapSlider(this, x, y, 108, 10, Point{x, y}, Point{100 + 109 * i, 480},
-                                             Point{8, 10}, Point{1 + 109 * i, 480}, mPicture, kBuffered, 0, 99,
-                                             defaultValue, 0);
-            s->SetDisabledThumbOrigin(Point{27, y});
+            auto* s = new FilledPixMapSlider(this, x, y, Skin::kZoneSliderW, Skin::kZoneSliderH, Point{x, y},
+                                             Point{Skin::kZoneThumbX0 + strip, Skin::kZoneFillY},
+                                             Point{Skin::kZoneThumbW, Skin::kZoneSliderH},
+                                             Point{Skin::kZoneFillX0 + strip, Skin::kZoneFillY}, mPicture, kBuffered, 0,
+                                             99, defaultValue, 0);
+            s->SetDisabledThumbOrigin(Point{Skin::kAttackSliderX, y});
             return s;
         };
-        row.attack = slider(27, 0);
-        row.release = slider(455, 0);
-        row.ratio = slider(237, 19);
+        row.attack = slider(Skin::kAttackSliderX, 0);
+        row.release = slider(Skin::kReleaseSliderX, 0);
+        row.ratio = slider(Skin::kRatioSliderX, 19);
         row.ratio->SetResetOnShiftClick(true);
         row.ratio->SetAllowedModifiers(false, false, false, true);
         Subscribe(row.attack->GetControlMsgClassId(), 100 + i, &KavrelFrame::OnAttackSlider);
@@ -285,18 +314,25 @@ void KavrelFrame::BuildZoneRows() {
     }
     for (std::int32_t i = 0; i < mNumZones; ++i) {
         ZoneRow& row = mZoneRows[static_cast<std::size_t>(i)];
-        const std::int32_t y = 414 - 14 * i;
-        row.attackLink = new BooleanButton(this, 10, y, 12, 12, Point{624, -32}, Point{10, y}, mPicture, 0, 0, 1, 0, 0);
-        row.releaseLink =
-            new BooleanButton(this, 438, y, 12, 12, Point{196, -32}, Point{438, y}, mPicture, 0, 0, 1, 0, 0);
+        const std::int32_t y = Skin::kLinkRowY0 - Skin::kZoneRowPitch * i;
+        const std::int32_t size = Skin::kZoneLinkSize;
+        row.attackLink = NewButton<BooleanButton>(
+            this, Skin::AtOwnPlace({Skin::kAttackLinkX, y, size, size}, Skin::kAttackLinkStep), mPicture);
+        row.releaseLink = NewButton<BooleanButton>(
+            this, Skin::AtOwnPlace({Skin::kReleaseLinkX, y, size, size}, Skin::kReleaseLinkStep), mPicture);
     }
     for (std::int32_t i = 0; i < mNumZones; ++i) {
         ZoneRow& row = mZoneRows[static_cast<std::size_t>(i)];
         const std::uint32_t hostZone = static_cast<std::uint32_t>(3 - i);
-        const std::int32_t y = 415 - 14 * i;
-        row.attackReadout = MakeReadout(this, 140, y, 53, 12, kWhite, 10, 2, TextFrame::kRight);
-        row.releaseReadout = MakeReadout(this, 568, y, 53, 12, kWhite, 10, 2, TextFrame::kRight);
-        row.ratioReadout = MakeReadout(this, 349, 416 - 14 * i, 52, 12, kWhite, 19, 3, TextFrame::kRight);
+        const std::int32_t y = Skin::kTimeReadoutY0 - Skin::kZoneRowPitch * i;
+        const std::int32_t ratioY = Skin::kZoneRowY0 - Skin::kZoneRowPitch * i;
+        const std::int32_t h = Skin::kZoneReadoutH;
+        row.attackReadout =
+            MakeReadout(this, Skin::kAttackReadoutX, y, Skin::kTimeReadoutW, h, kWhite, 10, 2, TextFrame::kRight);
+        row.releaseReadout =
+            MakeReadout(this, Skin::kReleaseReadoutX, y, Skin::kTimeReadoutW, h, kWhite, 10, 2, TextFrame::kRight);
+        row.ratioReadout =
+            MakeReadout(this, Skin::kRatioReadoutX, ratioY, Skin::kRatioReadoutW, h, kWhite, 19, 3, TextFrame::kRight);
         mTextEditHandler->Register(row.attackReadout, kTextEditZoneAttack + i);
         mTextEditHandler->Register(row.releaseReadout, kTextEditZoneRelease + i);
         mTextEditHandler->Register(row.ratioReadout, kTextEditZoneRatio + i);
@@ -307,62 +343,61 @@ void KavrelFrame::BuildZoneRows() {
 }
 
 void KavrelFrame::BuildGainAndTransferMapControls() {
-    auto gainSlider = [&](std::int32_t x, MsgSubRef subRef, void (KavrelFrame::*handler)(MsgCode), std::uint32_t id) {
-        auto* slider = new PixMapSlider(this, x, 113, 12, 161, Point{x, 113}, Point{633, 50}, Point{12, 14}, mPicture,
-                                        kBuffered, -73, 73, 0, 0);
-        slider->SetMaskOrigin(Point{646, 50});
+    auto gainSlider = [&](const Artwork::Box& b, MsgSubRef subRef, void (KavrelFrame::*handler)(MsgCode),
+                          std::uint32_t id) {
+        const Artwork::Box& thumb = Skin::kGainThumb;
+        auto* slider = new PixMapSlider(this, b.x, b.y, b.w, b.h, Point{b.x, b.y}, Point{thumb.x, thumb.y},
+                                        Point{thumb.w, thumb.h}, mPicture, kBuffered, -73, 73, 0, 0);
+        slider->SetMaskOrigin(Point{Skin::kGainThumbMask.x, Skin::kGainThumbMask.y});
         slider->SetResetOnShiftClick(true);
         Subscribe(slider->GetControlMsgClassId(), subRef, handler);
         RegisterParameter(slider, id, kAllCorners);
         return slider;
     };
-    mInputGainSlider = gainSlider(460, 'insl', &KavrelFrame::OnInputGainSlider, 'inGn');
-    mOutputGainSlider = gainSlider(591, 'ousl', &KavrelFrame::OnOutputGainSlider, 'outG');
-    mInputGainReadout = MakeReadout(this, 439, 286, 34, 12, kBlack, 3, 2, TextFrame::kRight);
-    mOutputGainReadout = MakeReadout(this, 592, 286, 34, 12, kBlack, 3, 2, TextFrame::kLeft);
+    mInputGainSlider = gainSlider(Skin::kInputGainSlider, 'insl', &KavrelFrame::OnInputGainSlider, 'inGn');
+    mOutputGainSlider = gainSlider(Skin::kOutputGainSlider, 'ousl', &KavrelFrame::OnOutputGainSlider, 'outG');
+    mInputGainReadout = MakeReadout(this, Skin::kInputGainReadout, kBlack, 3, 2, TextFrame::kRight);
+    mOutputGainReadout = MakeReadout(this, Skin::kOutputGainReadout, kBlack, 3, 2, TextFrame::kLeft);
     mTextEditHandler->Register(mInputGainReadout, kTextEditInputGain);
     mTextEditHandler->Register(mOutputGainReadout, kTextEditOutputGain);
     mAutoOutGainButton =
-        new PixMapButton(this, 588, 89, 35, 14, Point{-23, -88}, Point{588, 89}, mPicture, 0, 0, 1, 0, 0);
+        NewButton<PixMapButton>(this, Skin::AtOwnPlace(Skin::kAutoGain, Skin::kAutoGainStep), mPicture);
     RegisterParameter(mAutoOutGainButton, 'outA', kAllCorners);
     RegisterParameter(mAutoOutGainButton, 'outG', kAllCorners);
 
-    const ButtonPlace limiter[] = {{524, 337, 32, 15}, {558, 337, 16, 15}, {577, 337, 16, 15}, {596, 337, 16, 15}};
     const std::int32_t limiterStyles[] = {kLeftCorners, kNoCorners, kNoCorners, kRightCorners};
     mLimiterGroup->SetRange(0, 3);
     for (std::int32_t k = 0; k < 4; ++k) {
-        const ButtonPlace& p = limiter[k];
-        auto* button = new PixMapButton(this, p.x, p.y, p.width, p.height, Point{-393, -336}, Point{p.x, p.y},
-                                        mPicture, 0, 0, 1, 0, 0);
+        auto* button = NewButton<PixMapButton>(
+            this, Skin::AtOwnPlace(Skin::kLimiterButtons[k], Skin::kLimiterStep), mPicture);
         mLimiterButtons.push_back(button);
         mLimiterGroup->AddButton(button, k);
         RegisterParameter(button, 'limT', limiterStyles[k]);
     }
 
-    mLinkDownButton =
-        new BooleanButton(this, 251, 349, 15, 15, Point{88, -329}, Point{251, 349}, mPicture, 0, 0, 1, 0, 0);
-    mLinkDownButton->SetDisabledOffset(Point{339, 2});
-    mLinkUpButton =
-        new BooleanButton(this, 277, 349, 15, 15, Point{88, -329}, Point{277, 349}, mPicture, 0, 0, 1, 0, 0);
-    mLinkUpButton->SetDisabledOffset(Point{365, 2});
+    mLinkDownButton = NewButton<BooleanButton>(this, Skin::AtOwnPlace(Skin::kLinkDown, Skin::kLinkStep), mPicture);
+    mLinkDownButton->SetDisabledOffset(Point{Skin::kLinkDownDisabled.x, Skin::kLinkDownDisabled.y});
+    mLinkUpButton = NewButton<BooleanButton>(this, Skin::AtOwnPlace(Skin::kLinkUp, Skin::kLinkStep), mPicture);
+    mLinkUpButton->SetDisabledOffset(Point{Skin::kLinkUpDisabled.x, Skin::kLinkUpDisabled.y});
 
     mFewerZonesArrow =
-        new InstantActionButton(this, 356, 349, 11, 14, Point{276, -348}, Point{356, 349}, mPicture, 0, 0, 1, 0, 0);
+        NewButton<InstantActionButton>(this, Skin::AtOwnPlace(Skin::kZoneFewer, Skin::kZoneArrowStep), mPicture);
     mMoreZonesArrow =
-        new InstantActionButton(this, 368, 349, 11, 14, Point{276, -348}, Point{368, 349}, mPicture, 0, 0, 1, 0, 0);
+        NewButton<InstantActionButton>(this, Skin::AtOwnPlace(Skin::kZoneMore, Skin::kZoneArrowStep), mPicture);
     // The selector counts inactive zones: one more means one active zone fewer.
     IncDecControlGroup::Create(mCore, mFewerZonesArrow, mMoreZonesArrow, mFirstActiveZoneSelector);
-    mActiveZoneLabel = MakeReadout(this, 339, 351, 14, 10, kWhite, 0, 2, TextFrame::kCentre);
+    mActiveZoneLabel = MakeReadout(this, Skin::kZoneCountLabel, kWhite, 0, 2, TextFrame::kCentre);
 
-    mViewScaleButton =
-        new PixMapButton(this, 224, 346, 18, 18, Point{19, 0}, Point{223, 1}, mPicture, 0, 0, 2, 1, 0);
+    const Skin::Control viewScale{Skin::kViewScale, Skin::kViewScaleSource.x, Skin::kViewScaleSource.y,
+                                  Skin::kViewScaleStep};
+    mViewScaleButton = NewButton<PixMapButton>(this, viewScale, mPicture, 2, 1);
     mViewScaleButton->SetMode(PixMapButton::kMultiState);
-    mViewScaleButton->SetDisabledOffset(Point{0, 0});
+    mViewScaleButton->SetDisabledOffset(Point{Skin::kViewScaleDisabled.x, Skin::kViewScaleDisabled.y});
     mAdvancedViewButton =
-        new BooleanButton(this, 318, 70, 66, 10, Point{134, 421}, Point{318, 70}, mPicture, 0, 0, 1, 0, 0);
-    AddControl(new ActionButton(this, 392, 346, 18, 18, Point{258, 19}, Point{392, 346}, mPicture, 0, 0, 1, 0, 0),
+        NewButton<BooleanButton>(this, Skin::AtOwnPlace(Skin::kAdvancedView, Skin::kAdvancedViewStep), mPicture);
+    AddControl(NewButton<ActionButton>(this, Skin::AtOwnPlace(Skin::kResetCurve, Skin::kResetCurveStep), mPicture),
                kKeyResetCurve, false);
-    mRMSButton = new PixMapButton(this, 146, 95, 33, 10, Point{343, 385}, Point{146, 95}, mPicture, 0, 0, 1, 0, 0);
+    mRMSButton = NewButton<PixMapButton>(this, Skin::AtOwnPlace(Skin::kRms, Skin::kRmsStep), mPicture);
     RegisterParameter(mRMSButton, 'krms', kAllCorners);
 }
 
@@ -370,19 +405,26 @@ void KavrelFrame::BuildKeyFilterRows() {
     mKeyFilterRows.resize(KavrelWorkspace::kNumKeyFilters);
     for (std::int32_t k = 0; k < KavrelWorkspace::kNumKeyFilters; ++k) {
         KeyFilterRow& row = mKeyFilterRows[static_cast<std::size_t>(k)];
-        const std::int32_t y = 171 + 33 * k;
-        row.frame = new PixMapDrawFrame(this, 11, y, 23, 27, 11, y, mPicture, 0, 0);
-        row.type = new PixMapButton(row.frame, 1, 1, 21, 13, Point{0, 14}, Point{638, 413}, mPicture, 0, 0, 6, 0, 0);
+        const std::int32_t y = Skin::kFilterRowY0 + Skin::kFilterRowPitch * k;
+        const Artwork::Box& size = Skin::kFilterRowSize;
+        row.frame =
+            new PixMapDrawFrame(this, Skin::kFilterRowX, y, size.w, size.h, Skin::kFilterRowX, y, mPicture, 0, 0);
+        // The buttons sit in the row's frame; their images are places on the whole skin.
+        const Skin::Control type{Skin::kFilterTypeInRow, Skin::kFilterTypeSource.x, Skin::kFilterTypeSource.y,
+                                 Skin::kFilterTypeStep};
+        row.type = NewButton<PixMapButton>(row.frame, type, mPicture, Skin::kFilterTypeCount - 1);
         row.type->SetEnabled(false);
         // Every row's arrows look alike: the first row's images serve all three.
-        row.previousType =
-            new InstantActionButton(row.frame, 2, 15, 9, 10, Point{597, 296}, Point{13, 186}, mPicture, 0, 0, 1, 0, 0);
-        row.nextType =
-            new InstantActionButton(row.frame, 12, 15, 9, 10, Point{597, 296}, Point{23, 186}, mPicture, 0, 0, 1, 0, 0);
+        auto firstRow = [](const Artwork::Box& inRow) {
+            return Skin::Control{inRow, Skin::kFilterRowX + inRow.x, Skin::kFilterRowY0 + inRow.y,
+                                 Skin::kTypeArrowStep};
+        };
+        row.previousType = NewButton<InstantActionButton>(row.frame, firstRow(Skin::kTypeDownInRow), mPicture);
+        row.nextType = NewButton<InstantActionButton>(row.frame, firstRow(Skin::kTypeUpInRow), mPicture);
         IncDecControlGroup::Create(mCore, row.nextType, row.previousType, row.type)->mWrap = true;
-        row.enable =
-            new BooleanButton(this, 34, 178 + 33 * k, 10, 12, Point{630, 216}, Point{34, 178 + 33 * k}, mPicture, 0, 0,
-                              1, 0, 0);
+        const Artwork::Box enable{Skin::kFilterEnableX, Skin::kFilterEnableY0 + Skin::kFilterRowPitch * k,
+                                  Skin::kFilterEnableSize.w, Skin::kFilterEnableSize.h};
+        row.enable = NewButton<BooleanButton>(this, Skin::AtOwnPlace(enable, Skin::kFilterEnableStep), mPicture);
         AddControl(row.enable, kKeyFilterEnable + k, false);
         RegisterParameter(row.frame, 'kfT1' + static_cast<std::uint32_t>(k), kAllCorners);
         RegisterParameter(row.enable, 'kfE1' + static_cast<std::uint32_t>(k), kAllCorners);
@@ -396,18 +438,22 @@ void KavrelFrame::BuildKeyFilterRows() {
 }
 
 void KavrelFrame::BuildKeySection() {
-    mKeyFilterPlot = new KavrelKeyFilterPlot(mCore, this, 43, 170);
+    mKeyFilterPlot = new KavrelKeyFilterPlot(mCore, this, Skin::kKeyFilterPlot.x, Skin::kKeyFilterPlot.y);
     BuildKeyFilterRows();
-    mFilterTypeLabel =
-        new PixMapButton(this, 141, 270, 12, 12, Point{12, 0}, Point{585, 501}, mPicture, 0, 0, 2, 0, 0);
+    const Skin::Control typeLabel{Skin::kShapeLabel, Skin::kShapeLabelSource.x, Skin::kShapeLabelSource.y,
+                                  Skin::kShapeLabelStep};
+    mFilterTypeLabel = NewButton<PixMapButton>(this, typeLabel, mPicture, 2);
     // A label: only the selected filter's type changes it.
     mFilterTypeLabel->SetEnabled(false);
-    const std::int32_t stepX[] = {65, 126, 188};
+    // The three pairs of step arrows show the frequency pair's images.
+    const std::int32_t stepX[] = {Skin::kStepUp.x, Skin::kGainStepX, Skin::kShapeStepX};
     for (std::int32_t v = 0; v < 3; ++v) {
-        auto* down = new InstantActionButton(this, stepX[v], 276, 9, 6, Point{557, 225}, Point{65, 276}, mPicture, 0,
-                                             0, 1, 0, 0);
-        auto* up = new InstantActionButton(this, stepX[v], 270, 9, 6, Point{557, 225}, Point{65, 270}, mPicture, 0, 0,
-                                           1, 0, 0);
+        auto arrow = [&](const Artwork::Box& first) {
+            const Skin::Control c{{stepX[v], first.y, first.w, first.h}, first.x, first.y, Skin::kStepArrowStep};
+            return NewButton<InstantActionButton>(this, c, mPicture);
+        };
+        auto* down = arrow(Skin::kStepDown);
+        auto* up = arrow(Skin::kStepUp);
         mStepArrows[static_cast<std::size_t>(2 * v)] = down;
         mStepArrows[static_cast<std::size_t>(2 * v + 1)] = up;
         GenericControl* target = new GenericControl(mCore, -1, 1, 0, 0);
@@ -416,19 +462,19 @@ void KavrelFrame::BuildKeySection() {
         AddControl(target, kKeyFrequencyStep + v, false);
     }
     const struct {
-        std::int32_t x, y, width;
+        Artwork::Box box;
         RGBColor colour;
         std::int32_t offsetX, baseline;
         std::int16_t justification;
-    } readouts[kNumKeyReadouts] = {{25, 270, 39, kBlack, 2, 2, TextFrame::kRight},
-                                   {91, 270, 34, kBlack, 2, 2, TextFrame::kRight},
-                                   {153, 270, 34, kBlack, 2, 2, TextFrame::kRight},
-                                   {12, 311, 43, kWhite, 0, 3, TextFrame::kCentre},
-                                   {12, 132, 43, kWhite, 0, 2, TextFrame::kCentre}};
+    } readouts[kNumKeyReadouts] = {{Skin::kFreqReadout, kBlack, 2, 2, TextFrame::kRight},
+                                   {Skin::kGainReadout, kBlack, 2, 2, TextFrame::kRight},
+                                   {Skin::kShapeReadout, kBlack, 2, 2, TextFrame::kRight},
+                                   {Skin::kKeyGainReadout, kWhite, 0, 3, TextFrame::kCentre},
+                                   {Skin::kLookAheadReadout, kWhite, 0, 2, TextFrame::kCentre}};
     for (std::int32_t i = 0; i < kNumKeyReadouts; ++i) {
         const auto& r = readouts[i];
         mKeyReadouts[static_cast<std::size_t>(i)] =
-            MakeReadout(this, r.x, r.y, r.width, 12, r.colour, r.offsetX, r.baseline, r.justification);
+            MakeReadout(this, r.box, r.colour, r.offsetX, r.baseline, r.justification);
         mTextEditHandler->Register(mKeyReadouts[static_cast<std::size_t>(i)], i);
     }
     RegisterParameter(mKeyReadouts[kReadoutKeyGain], 'kgan', kLeftCorners);
@@ -436,60 +482,61 @@ void KavrelFrame::BuildKeySection() {
 
     const bool choices = mEditorCommon->HasKeyInputChoices();
     mKeyInputLeft =
-        new InstantActionButton(this, 107, 92, 11, 16, Point{525, -76}, Point{107, 92}, mPicture, 0, 0, 1, 0, 0);
+        NewButton<InstantActionButton>(this, Skin::AtOwnPlace(Skin::kKeyInputLeft, Skin::kKeyInputStep), mPicture);
     mKeyInputRight =
-        new InstantActionButton(this, 119, 92, 11, 16, Point{525, -76}, Point{119, 92}, mPicture, 0, 0, 1, 0, 0);
-    mKeyInputLeft->SetDisabledOffset(Point{632, 33});
-    mKeyInputRight->SetDisabledOffset(Point{644, 33});
+        NewButton<InstantActionButton>(this, Skin::AtOwnPlace(Skin::kKeyInputRight, Skin::kKeyInputStep), mPicture);
+    mKeyInputLeft->SetDisabledOffset(Point{Skin::kKeyInputLeftDisabled.x, Skin::kKeyInputLeftDisabled.y});
+    mKeyInputRight->SetDisabledOffset(Point{Skin::kKeyInputRightDisabled.x, Skin::kKeyInputRightDisabled.y});
     mKeyInputLeft->SetEnabled(choices);
     mKeyInputRight->SetEnabled(choices);
     mKeyInputArrows = IncDecControlGroup::Create(mCore, mKeyInputRight, mKeyInputLeft, nullptr);
     mKeyInputArrows->mWrap = true;
     RegisterParameter(mKeyInputLeft, 'kins', kNoCorners);
     RegisterParameter(mKeyInputRight, 'kins', kRightCorners);
-    mKeyInputLabel = MakeReadout(this, 11, 93, 91, 14, choices ? kWhite : RGBColor{0xBBBB, 0xBBBB, 0xBBBB}, 0, 3,
-                                 TextFrame::kCentre);
+    mKeyInputLabel = MakeReadout(this, Skin::kKeyInputLabel, choices ? kWhite : RGBColor{0xBBBB, 0xBBBB, 0xBBBB}, 0,
+                                 3, TextFrame::kCentre);
     RegisterParameter(mKeyInputLabel, 'kins', kLeftCorners);
 
-    auto keySlider = [&](std::int32_t y, std::int32_t minimum, std::int32_t maximum, std::uint32_t id) {
-        auto* slider = new PixMapSlider(this, 89, y, 95, 14, Point{89, y}, Point{523, 480}, Point{14, 14}, mPicture,
-                                        kBuffered, minimum, maximum, 0, 0);
+    auto keySlider = [&](const Artwork::Box& b, std::int32_t minimum, std::int32_t maximum, std::uint32_t id) {
+        const Artwork::Box& thumb = Skin::kHorizontalThumb;
+        auto* slider = new PixMapSlider(this, b.x, b.y, b.w, b.h, Point{b.x, b.y}, Point{thumb.x, thumb.y},
+                                        Point{thumb.w, thumb.h}, mPicture, kBuffered, minimum, maximum, 0, 0);
         slider->SetResetOnShiftClick(true);
         RegisterParameter(slider, id, kRightCorners);
         return slider;
     };
-    auto arrows = [&](std::int32_t y, std::int32_t stepY, GenericControl* target, std::uint32_t id,
-                      InstantActionButton*& down, InstantActionButton*& up) {
-        down = new InstantActionButton(this, 61, y, 11, 16, Point{571, stepY}, Point{61, y}, mPicture, 0, 0, 1, 0, 0);
-        up = new InstantActionButton(this, 73, y, 11, 16, Point{571, stepY}, Point{73, y}, mPicture, 0, 0, 1, 0, 0);
+    auto arrows = [&](const Artwork::Box& downBox, const Artwork::Box& upBox, Skin::Step step, GenericControl* target,
+                      std::uint32_t id, InstantActionButton*& down, InstantActionButton*& up) {
+        down = NewButton<InstantActionButton>(this, Skin::AtOwnPlace(downBox, step), mPicture);
+        up = NewButton<InstantActionButton>(this, Skin::AtOwnPlace(upBox, step), mPicture);
         IncDecControlGroup::Create(mCore, up, down, target);
         RegisterParameter(down, id, kNoCorners);
         RegisterParameter(up, id, kNoCorners);
     };
-    mKeyGainSlider = keySlider(310, -40, 40, 'kgan');
+    mKeyGainSlider = keySlider(Skin::kKeyGainSlider, -40, 40, 'kgan');
     Subscribe(mKeyGainSlider->GetControlMsgClassId(), 'kgsl', &KavrelFrame::OnKeyGainSlider);
-    arrows(309, -293, mKeyGainSlider, 'kgan', mKeyGainDown, mKeyGainUp);
-    mLookAheadSlider = keySlider(132, 0, 50, 'look');
+    arrows(Skin::kKeyGainDown, Skin::kKeyGainUp, Skin::kKeyGainStep, mKeyGainSlider, 'kgan', mKeyGainDown,
+           mKeyGainUp);
+    mLookAheadSlider = keySlider(Skin::kLookAheadSlider, 0, 50, 'look');
     Subscribe(mLookAheadSlider->GetControlMsgClassId(), 'loks', &KavrelFrame::OnLookAheadSlider);
     Subscribe(mLookAheadSlider->GetControlMsgClassId(), 'lcds', &KavrelFrame::OnLatencyControlReleased);
-    arrows(131, -115, mLookAheadSlider, 'look', mLookAheadDown, mLookAheadUp);
+    arrows(Skin::kLookAheadDown, Skin::kLookAheadUp, Skin::kLookAheadStep, mLookAheadSlider, 'look', mLookAheadDown,
+           mLookAheadUp);
     Subscribe(mLookAheadUp->GetControlMsgClassId(), 'lcdu', &KavrelFrame::OnLatencyControlReleased);
     Subscribe(mLookAheadDown->GetControlMsgClassId(), 'lcdd', &KavrelFrame::OnLatencyControlReleased);
 
-    const ButtonPlace audition[] = {{40, 336, 34, 15}, {77, 336, 25, 15}, {105, 336, 25, 15}, {133, 336, 34, 15}};
     const std::int32_t auditionStyles[] = {kLeftCorners, kNoCorners, kNoCorners, kRightCorners};
     mAuditionGroup->SetRange(0, 3);
     for (std::int32_t k = 0; k < 4; ++k) {
-        const ButtonPlace& p = audition[k];
-        auto* button = new PixMapButton(this, p.x, p.y, p.width, p.height, Point{-39, -335}, Point{p.x, p.y}, mPicture,
-                                        0, 0, 1, 0, 0);
+        auto* button = NewButton<PixMapButton>(
+            this, Skin::AtOwnPlace(Skin::kAuditionButtons[k], Skin::kAuditionStep), mPicture);
         mAuditionButtons.push_back(button);
         mAuditionGroup->AddButton(button, k);
         RegisterParameter(button, 'kAud', auditionStyles[k]);
     }
     CentralController* auditionController = mEditorCommon->GetKeyAuditionController();
     auditionController->AttachControl(mAuditionGroup);
-    mSpeaker = new BooleanButton(this, 8, 331, 28, 25, Point{248, -297}, Point{8, 331}, mPicture, 0, 0, 1, 0, 0);
+    mSpeaker = NewButton<BooleanButton>(this, Skin::AtOwnPlace(Skin::kSpeaker, Skin::kSpeakerStep), mPicture);
     mSpeaker->SetEnabled(false);
     Subscribe(auditionController->GetMsgClassId(), 'audi', &KavrelFrame::OnKeyAuditionChanged);
     StartTimer(kTimerPeriodic, kBlinkTicks, &KavrelFrame::BlinkAuditionButton, kBlinkTimer);
@@ -501,24 +548,19 @@ void KavrelFrame::BuildKeySection() {
 void KavrelFrame::BuildBottomBar() {
     const struct {
         std::int32_t key;
-        ButtonPlace place;
-        Point step;
-    } actions[] = {{kKeyLoad, {352, 451, 48, 18}, {-350, -416}},
-                   {kKeySave, {403, 451, 49, 18}, {-350, -416}},
-                   {kKeyClear, {150, 451, 34, 18}, {-45, -413}},
-                   {kKeyCopy, {265, 451, 34, 18}, {-45, -413}}};
-    for (const auto& a : actions) {
-        const ButtonPlace& p = a.place;
-        AddControl(new ActionButton(this, p.x, p.y, p.width, p.height, a.step, Point{p.x, p.y}, mPicture, 0, 0, 1, 0,
-                                    0),
-                   a.key, false);
-    }
-    const std::int32_t workspaceX[] = {188, 226};
+        Skin::Control control;
+    } actions[] = {{kKeyLoad, Skin::AtOwnPlace(Skin::kLoad, Skin::kFileStep)},
+                   {kKeySave, Skin::AtOwnPlace(Skin::kSave, Skin::kFileStep)},
+                   {kKeyClear, Skin::AtOwnPlace(Skin::kClear, Skin::kWorkspaceStep)},
+                   {kKeyCopy, Skin::AtOwnPlace(Skin::kCopy, Skin::kWorkspaceStep)}};
+    for (const auto& a : actions)
+        AddControl(NewButton<ActionButton>(this, a.control, mPicture), a.key, false);
+    const Artwork::Box workspaces[] = {Skin::kWorkspaceA, Skin::kWorkspaceB};
     const std::int32_t workspaceStyles[] = {kLeftCorners, kRightCorners};
     mWorkspaceGroup->SetRange(0, 1);
     for (std::int32_t k = 0; k < 2; ++k) {
-        auto* button = new PixMapButton(this, workspaceX[k], 449, 35, 21, Point{-45, -413}, Point{workspaceX[k], 449},
-                                        mPicture, 0, 0, 1, 0, 0);
+        auto* button =
+            NewButton<PixMapButton>(this, Skin::AtOwnPlace(workspaces[k], Skin::kWorkspaceStep), mPicture);
         mWorkspaceButtons.push_back(button);
         mWorkspaceGroup->AddButton(button, k);
         RegisterParameter(button, 'wksp', workspaceStyles[k]);

@@ -7,6 +7,7 @@
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelFrame.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/SkinLayout.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AudioMeter.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AudioOverloadIndicator.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AudioOverloadIndicatorClearGroup.h"
@@ -65,7 +66,8 @@ void KavrelFrame::ApplyKeyAudition(bool on) {
     SetTimerPaused(kBlinkTimer, !on);
     if (!on)
         mSpeaker->SetValue(0);
-    const RGBColor c = BitmapColour(642, on ? 244 : 235);
+    namespace Skin = Artwork::Skin;
+    const RGBColor c = BitmapColour(Skin::kMeterColourX, on ? Skin::kMeterColourAuditionY : Skin::kMeterColourOffY);
     for (std::size_t k = 0; k < mLevelMeters.size(); ++k) {
         mHistograms[k]->SetColours(kBlack, c, c, c);
         mLevelMeters[k]->SetColours(kBlack, c, c, c, true);
@@ -90,12 +92,19 @@ void KavrelFrame::OnViewScaleChanged(MsgCode code) {
 }
 
 void KavrelFrame::UpdateFloatingMeterScale() {
+    namespace Skin = Artwork::Skin;
+    // Each view scale's backgrounds: scale 1's are the meters' own places.
+    const std::int32_t y = Skin::kMarginMeterY;
     const struct {
         float floor;
         Point backgrounds[3];
-    } scales[] = {{-25.7f, {{651, 80}, {667, 80}, {674, 80}}},
-                  {-51.4f, {{222, 83}, {397, 83}, {404, 83}}},
-                  {-(257.0f / 3.0f), {{682, 80}, {698, 80}, {705, 80}}}};
+    } scales[] = {{-25.7f, {{Skin::kScale0MeterX[0], y}, {Skin::kScale0MeterX[1], y}, {Skin::kScale0MeterX[2], y}}},
+                  {-51.4f,
+                   {{Skin::kMapInputMeter.x, Skin::kMapInputMeter.y},
+                    {Skin::kMapLevelMeter1.x, Skin::kMapLevelMeter1.y},
+                    {Skin::kMapLevelMeter2.x, Skin::kMapLevelMeter2.y}}},
+                  {-(257.0f / 3.0f),
+                   {{Skin::kScale2MeterX[0], y}, {Skin::kScale2MeterX[1], y}, {Skin::kScale2MeterX[2], y}}}};
     const std::int32_t v = std::clamp<std::int32_t>(Workspace()->GetIOMapViewController()->GetValue(), 0, 2);
     const Point levelOffset{659, 77};
     for (std::size_t j = 0; j < mFloatingMeters.size() && j < 3; ++j) {

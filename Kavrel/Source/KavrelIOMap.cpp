@@ -6,6 +6,7 @@
 #include "Kavrel/Source/Kavrel.h"
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/SkinLayout.h"
 #include "VSTFramework/Source/PluginUIRoot.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
 
@@ -17,8 +18,12 @@ constexpr MsgSubRef kViewSubscription = 'view';
 constexpr MsgSubRef kAdvancedViewSubscription = 'advm';
 
 // The zone colours, then the zones' second colours, sampled from the editor bitmap.
-constexpr Point kColourSamples[8] = {{633, 83}, {633, 94}, {633, 105}, {633, 116},
-                                     {639, 83}, {639, 94}, {639, 105}, {639, 116}};
+namespace Skin = Artwork::Skin;
+constexpr Point kColourSamples[8] = {
+    {Skin::kZoneColourX, Skin::kZoneColourY[0]},       {Skin::kZoneColourX, Skin::kZoneColourY[1]},
+    {Skin::kZoneColourX, Skin::kZoneColourY[2]},       {Skin::kZoneColourX, Skin::kZoneColourY[3]},
+    {Skin::kZoneSecondColourX, Skin::kZoneColourY[0]}, {Skin::kZoneSecondColourX, Skin::kZoneColourY[1]},
+    {Skin::kZoneSecondColourX, Skin::kZoneColourY[2]}, {Skin::kZoneSecondColourX, Skin::kZoneColourY[3]}};
 
 // Parameters whose host highlight the map draws itself: the boundaries' inputs and Max Out.
 constexpr std::uint32_t kHilitedParameters[] = {'inz1', 'inz2', 'inz3', 'inz4', 'inz5', 'mxOu'};

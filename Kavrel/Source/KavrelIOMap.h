@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Resources/SkinLayout.h"
 #include "VSTFramework/Source/CoreFramework/Controls/Frame.h"
 #include "VSTFramework/Source/CoreFramework/Controls/ParameterHiliteAwareFrame.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
@@ -37,7 +38,7 @@ public:
     // Where the map sits on the editor bitmap; its background is copied from there.
     static constexpr std::int32_t kSkinX = 239;
     static constexpr std::int32_t kSkinY = 80;
-    static constexpr std::int32_t kZeroDbRow = 8;
+    static constexpr std::int32_t kZeroDbRow = Artwork::Skin::kMapZeroDbRow;
     static constexpr std::int32_t kCurveLeft = 11;
     static constexpr float kPointerFloorDb = -100.0f;
 

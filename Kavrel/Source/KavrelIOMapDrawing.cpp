@@ -2,6 +2,7 @@
 
 #include "Kavrel/Source/KavrelIOMap.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/SkinLayout.h"
 #include "VSTFramework/Source/CoreFramework/Controls/ParameterHiliteColour.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
@@ -21,16 +22,21 @@ struct HandleImages {
 };
 
 HandleImages ImagesOf(std::int32_t kind, std::int32_t boundary, bool maxOut) {
+    namespace Skin = Artwork::Skin;
+    auto at = [](const Artwork::Box& b) { return Point{b.x, b.y}; };
     if (maxOut)
-        return {{471, 31}, {489, 31}, {471, 41}};
-    const std::int32_t row = 41 - 10 * boundary;
+        return {at(Skin::kMaxOutHandle), at(Skin::kMaxOutHandleAffected), at(Skin::kMaxOutHandleMask)};
+    const std::int32_t row = Skin::kHandleRow0 + Skin::kHandleRowStep * boundary;
+    auto handle = [row](std::int32_t x, const Artwork::Box& mask) {
+        return HandleImages{{x, row}, {x + Skin::kAffectedDx, row}, Point{mask.x, mask.y}};
+    };
     switch (kind) {
     case KavrelIOMap::kInputHandle:
-        return {{517, row}, {425, row}, {471, 1}};
+        return handle(Skin::kInputHandleX, Skin::kInputHandleMask);
     case KavrelIOMap::kMiddleHandle:
-        return {{535, row}, {443, row}, {489, 1}};
+        return handle(Skin::kMiddleHandleX, Skin::kMiddleHandleMask);
     default:
-        return {{545, row}, {453, row}, {499, 1}};
+        return handle(Skin::kOutputHandleX, Skin::kOutputHandleMask);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Kavrel/Source/KavrelEditorCommon.h"
 #include "Kavrel/Source/KavrelProcessor.h"
 #include "Kavrel/Source/KavrelWorkspace.h"
+#include "Resources/SkinLayout.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
 #include "VSTFramework/Source/PluginUIRoot.h"
 #include "VSTFramework/Source/Win/OGWorld.h"
@@ -57,7 +58,13 @@ KavrelKeyFilterPlot::KavrelKeyFilterPlot(Kavrel* plugin, Frame* parent, std::int
       mPlugin(plugin),
       mSkin(GetRoot(), kSkinResource),
       mProcessor(plugin->GetProcessor()) {
-    static constexpr Point kColourSamples[6] = {{678, 480}, {678, 491}, {0, 0}, {667, 479}, {667, 489}, {667, 499}};
+    namespace Skin = Artwork::Skin;
+    static constexpr Point kColourSamples[6] = {{Skin::kCurveColourX, Skin::kCurveColourY},
+                                                {Skin::kCurveColourX, Skin::kGuideColourY},
+                                                {0, 0},
+                                                {Skin::kMarkerColourX, Skin::kMarkerColourY[0]},
+                                                {Skin::kMarkerColourX, Skin::kMarkerColourY[1]},
+                                                {Skin::kMarkerColourX, Skin::kMarkerColourY[2]}};
     try {
         if (OGWorld* skin = mSkin.GetPicture()) {
             for (std::size_t i = 0; i < mColours.size(); ++i)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Kavrel/Source/KavrelWorkspaceObserver.h"
+#include "Resources/SkinLayout.h"
 #include "VSTFramework/Source/CoreFramework/Controls/Frame.h"
 #include "VSTFramework/Source/CoreFramework/Core/MessageSubscriber.h"
 #include "VSTFramework/Source/CoreFramework/Drawing/RGBColor.h"
@@ -27,12 +28,12 @@ class KavrelKeyFilterPlot : public Frame,
                             public MessageSubscriber<KavrelKeyFilterPlot>,
                             public KavrelWorkspaceObserver {
 public:
-    static constexpr std::int32_t kWidth = 155;
-    static constexpr std::int32_t kHeight = 95;
+    static constexpr std::int32_t kWidth = Artwork::Skin::kKeyFilterPlot.w;
+    static constexpr std::int32_t kHeight = Artwork::Skin::kKeyFilterPlot.h;
     // Where the plot sits on the editor bitmap; its background is copied from there.
     static constexpr std::int32_t kSkinX = 43;
     static constexpr std::int32_t kSkinY = 170;
-    static constexpr std::int32_t kZeroDbRow = 47;
+    static constexpr std::int32_t kZeroDbRow = Artwork::Skin::kPlotZeroDbRow;
     static constexpr float kTaper = 0.7f;
     static constexpr float kLowestHz = 10.0f;
     static constexpr float kHighestHz = 20000.0f;

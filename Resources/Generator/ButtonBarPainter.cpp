@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Resources/Generator/SkinLayout.h"
+#include "Resources/SkinLayout.h"
 #include "Resources/Generator/SkinStyle.h"
 
 namespace Artwork {

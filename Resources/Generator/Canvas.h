@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "Resources/SkinBox.h"
+
 namespace Artwork {
 
 struct Colour {
@@ -22,17 +24,6 @@ constexpr Colour Rgb(std::uint32_t hex)
 
 // t = 0 gives a, t = 1 gives b.
 Colour Mix(Colour a, Colour b, double t);
-
-struct Box {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    constexpr int Right() const { return x + w; }
-    constexpr int Bottom() const { return y + h; }
-    constexpr Box Inset(int d) const { return Box{x + d, y + d, w - 2 * d, h - 2 * d}; }
-    constexpr Box Moved(int dx, int dy) const { return Box{x + dx, y + dy, w, h}; }
-};
 
 struct PointF {
     double x = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "Resources/Generator/SkinLayout.h"
+#include "Resources/SkinLayout.h"
 #include "Resources/Generator/SkinStyle.h"
 
 namespace Artwork {

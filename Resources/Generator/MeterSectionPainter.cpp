@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Resources/Generator/SkinLayout.h"
+#include "Resources/SkinLayout.h"
 #include "Resources/Generator/SkinStyle.h"
 
 namespace Artwork {
@@ -82,8 +82,8 @@ void MeterSectionPainter::PaintMeters(Widgets& w)
     w.Display(kMeterBed);
     // The bars and histograms fill their own rectangles; the bed shows in the gaps between them.
     for (int i = 0; i < 4; ++i) {
-        c.Fill(Box{kStereoHistogramX[i], kMeterTop, 4, kMeterHeight}, Rgb(0x000000));
-        c.Fill(Box{kStereoMeterX[i], kMeterTop, 4, kMeterHeight}, Rgb(0x000000));
+        c.Fill(Box{kStereoHistogramX[i], kMeterTop, kStereoMeterW, kMeterHeight}, Rgb(0x000000));
+        c.Fill(Box{kStereoMeterX[i], kMeterTop, kStereoMeterW, kMeterHeight}, Rgb(0x000000));
     }
     c.Fill(kGainReductionMeter, Rgb(0x000000));
     const struct {

@@ -1,6 +1,6 @@
 #include "Resources/Generator/PanelPainter.h"
 
-#include "Resources/Generator/SkinLayout.h"
+#include "Resources/SkinLayout.h"
 #include "Resources/Generator/SkinStyle.h"
 
 namespace Artwork {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "Resources/Generator/SkinLayout.h"
+#include "Resources/SkinLayout.h"
 
 namespace Artwork {
 

@@ -4,7 +4,7 @@
 #include "Resources/Generator/KeySectionPainter.h"
 #include "Resources/Generator/MeterSectionPainter.h"
 #include "Resources/Generator/PanelPainter.h"
-#include "Resources/Generator/SkinLayout.h"
+#include "Resources/SkinLayout.h"
 #include "Resources/Generator/SkinStyle.h"
 #include "Resources/Generator/TransferMapPainter.h"
 #include "Resources/Generator/Widgets.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Resources/Generator/SkinLayout.h"
+#include "Resources/SkinLayout.h"
 #include "Resources/Generator/SkinStyle.h"
 
 namespace Artwork {
@@ -60,14 +60,14 @@ void ZoneRowsPainter::Paint(Widgets& w)
             Step step;
         } links[] = {{kAttackLinkX, kAttackLinkStep}, {kReleaseLinkX, kReleaseLinkStep}};
         for (const auto& l : links) {
-            const Box button{l.x, linkY, 12, 12};
+            const Box button{l.x, linkY, kZoneLinkSize, kZoneLinkSize};
             w.StateImages(button, button, l.step.dx, l.step.dy, 2, [&](const Box& b, int s) {
                 w.Button(b, s ? Look::On : Look::Off, [&](const Box& inner, Colour ink) { PaintLinkIcon(c, inner, ink); });
             });
         }
-        w.ReadoutBox(Box{kAttackReadoutX, kTimeReadoutY0 - kZoneRowPitch * i, 53, 12}, false);
-        w.ReadoutBox(Box{kReleaseReadoutX, kTimeReadoutY0 - kZoneRowPitch * i, 53, 12}, false);
-        w.ReadoutBox(Box{kRatioReadoutX, y, 52, 12}, false);
+        w.ReadoutBox(Box{kAttackReadoutX, kTimeReadoutY0 - kZoneRowPitch * i, kTimeReadoutW, kZoneReadoutH}, false);
+        w.ReadoutBox(Box{kReleaseReadoutX, kTimeReadoutY0 - kZoneRowPitch * i, kTimeReadoutW, kZoneReadoutH}, false);
+        w.ReadoutBox(Box{kRatioReadoutX, y, kRatioReadoutW, kZoneReadoutH}, false);
 
         // Host zone numbers run from the top: internal zone 3 is zone 1.
         const Box chip{197, y + 2, 3, 7};

@@ -5,6 +5,7 @@
 #include "Kavrel/Source/AudioPeakHistogram.h"
 #include "Kavrel/Source/KavrelIOMap.h"
 #include "Kavrel/Source/KavrelKeyFilterPlot.h"
+#include "Resources/SkinLayout.h"
 #include "Tests/Kavrel/Support/MainEditorFixture.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AudioMeter.h"
 #include "VSTFramework/Source/CoreFramework/Controls/AudioOverloadIndicator.h"
@@ -20,6 +21,9 @@
 QRBPluginMetaClass* CreatePluginMetaClass() { return new ProductMetaClass; }
 
 namespace {
+
+namespace Skin = Artwork::Skin;
+using Artwork::Box;
 
 class KavrelFrameLayoutTest : public ::testing::Test {
 protected:
@@ -46,6 +50,14 @@ protected:
                     return false;
         return true;
     }
+    bool ShowsOwnBitmap(const TestingPixels& p, const Box& b) const { return ShowsOwnBitmap(p, b.x, b.y, b.w, b.h); }
+    // Whether the window shows, over the bitmap's box b, the image of b's size at (sx, sy).
+    bool ShowsImage(const TestingPixels& p, const Box& b, int sx, int sy) const {
+        return ShowsBitmapAt(p, b.x, b.y - Skin::kWindow.y, sx, sy, b.w, b.h);
+    }
+    bool ShowsImage(const TestingPixels& p, const Box& b, const Box& image) const {
+        return ShowsImage(p, b, image.x, image.y);
+    }
 
     std::unique_ptr<MainEditor> editor;
     OGWorld* skin = nullptr;
@@ -54,33 +66,52 @@ protected:
 
 TEST_F(KavrelFrameLayoutTest, TheWholeEditorOpensFromARealInstanceAndDraws) {
     ASSERT_TRUE(editor->WritePng("kavrel-main-editor.png"));
-    EXPECT_EQ(frame().GetSize(), (Point{632, 419}));
+    EXPECT_EQ(frame().GetSize(), (Point{Skin::kWindow.w, Skin::kWindow.h}));
     EXPECT_EQ(frame().GetParent(), editor->root->GetRootFrame());
     const TestingPixels p = editor->Pixels();
     // Controls in their normal state show their own bitmap position.
     const struct {
         const char* name;
-        int x, y, w, h;
-    } unchanged[] = {{"LOAD", 352, 451, 48, 18},       {"SAVE", 403, 451, 49, 18},     {"CLR", 150, 451, 34, 18},
-                     {"CPY", 265, 451, 34, 18},        {"logo", 6, 445, 118, 30},      {"product", 512, 449, 105, 24},
-                     {"reset curve", 392, 346, 18, 18}, {"RMS off", 146, 95, 33, 10},   {"auto gain off", 588, 89, 35, 14},
-                     {"workspace B", 226, 449, 35, 21}, {"limiter F", 558, 337, 16, 15}, {"speaker", 8, 331, 28, 25},
-                     {"audition IN", 77, 336, 25, 15},  {"zone arrow", 356, 349, 11, 14}, {"advanced off", 318, 70, 66, 10},
-                     {"key gain up", 73, 309, 11, 16},  {"look-ahead down", 61, 131, 11, 16}};
+        Box box;
+    } unchanged[] = {{"LOAD", Skin::kLoad},
+                     {"SAVE", Skin::kSave},
+                     {"CLR", Skin::kClear},
+                     {"CPY", Skin::kCopy},
+                     {"logo", Skin::kLogo},
+                     {"product", Skin::kProductPicture},
+                     {"reset curve", Skin::kResetCurve},
+                     {"RMS off", Skin::kRms},
+                     {"auto gain off", Skin::kAutoGain},
+                     {"workspace B", Skin::kWorkspaceB},
+                     {"limiter F", Skin::kLimiterButtons[1]},
+                     {"speaker", Skin::kSpeaker},
+                     {"audition IN", Skin::kAuditionButtons[1]},
+                     {"zone arrow", Skin::kZoneFewer},
+                     {"advanced off", Skin::kAdvancedView},
+                     {"key gain up", Skin::kKeyGainUp},
+                     {"look-ahead down", Skin::kLookAheadDown}};
     for (const auto& c : unchanged)
-        EXPECT_TRUE(ShowsOwnBitmap(p, c.x, c.y, c.w, c.h)) << c.name;
+        EXPECT_TRUE(ShowsOwnBitmap(p, c.box)) << c.name;
     // Lit members of the radio groups: workspace A, limiter OFF, key audition OFF.
-    EXPECT_TRUE(ShowsBitmapAt(p, 188, 449 - 60, 143, 36, 35, 21)) << "workspace A lit";
-    EXPECT_TRUE(ShowsBitmapAt(p, 524, 337 - 60, 131, 1, 32, 15)) << "limiter OFF lit";
-    EXPECT_TRUE(ShowsBitmapAt(p, 40, 336 - 60, 1, 1, 34, 15)) << "audition OFF lit";
+    EXPECT_TRUE(ShowsImage(p, Skin::kWorkspaceA, Skin::Moved(Skin::kWorkspaceA, Skin::kWorkspaceStep)))
+        << "workspace A lit";
+    EXPECT_TRUE(ShowsImage(p, Skin::kLimiterButtons[0], Skin::Moved(Skin::kLimiterButtons[0], Skin::kLimiterStep)))
+        << "limiter OFF lit";
+    EXPECT_TRUE(ShowsImage(p, Skin::kAuditionButtons[0], Skin::Moved(Skin::kAuditionButtons[0], Skin::kAuditionStep)))
+        << "audition OFF lit";
     // View scale 1 (the default) shows its third image; the links are disabled in the simple view.
-    EXPECT_TRUE(ShowsBitmapAt(p, 224, 346 - 60, 223 + 2 * 19, 1, 18, 18)) << "view scale 1";
-    EXPECT_TRUE(ShowsBitmapAt(p, 251, 349 - 60, 339, 2, 15, 15)) << "link down disabled";
-    EXPECT_TRUE(ShowsBitmapAt(p, 277, 349 - 60, 365, 2, 15, 15)) << "link up disabled";
+    EXPECT_TRUE(ShowsImage(p, Skin::kViewScale, Skin::kViewScaleSource.x + 2 * Skin::kViewScaleStep.dx,
+                           Skin::kViewScaleSource.y))
+        << "view scale 1";
+    EXPECT_TRUE(ShowsImage(p, Skin::kLinkDown, Skin::kLinkDownDisabled)) << "link down disabled";
+    EXPECT_TRUE(ShowsImage(p, Skin::kLinkUp, Skin::kLinkUpDisabled)) << "link up disabled";
     // Key filter rows: the type picture of each filter's type.
     for (int k = 0; k < 3; ++k) {
         const int type = editor->ws().GetKeyFilterTypeController(k)->GetValue();
-        EXPECT_TRUE(ShowsBitmapAt(p, 12, 172 + 33 * k - 60, 638, 413 + 14 * type, 21, 13)) << "filter row " << k;
+        const Box picture =
+            Skin::kFilterTypeInRow.Moved(Skin::kFilterRowX, Skin::kFilterRowY0 + Skin::kFilterRowPitch * k);
+        const int imageY = Skin::kFilterTypeSource.y + Skin::kFilterTypeStep.dy * type;
+        EXPECT_TRUE(ShowsImage(p, picture, Skin::kFilterTypeSource.x, imageY)) << "filter row " << k;
     }
 }
 
@@ -95,41 +126,63 @@ TEST_F(KavrelFrameLayoutTest, OtherStatesDrawFromTheirImages) {
     editor->Flush();
     ASSERT_TRUE(editor->WritePng("kavrel-main-editor-states.png"));
     const TestingPixels p = editor->Pixels();
-    EXPECT_TRUE(ShowsBitmapAt(p, 318, 70 - 60, 452, 491, 66, 10)) << "advanced view on";
-    EXPECT_TRUE(ShowsBitmapAt(p, 146, 95 - 60, 489, 480, 33, 10)) << "RMS on";
-    EXPECT_TRUE(ShowsBitmapAt(p, 588, 89 - 60, 565, 1, 35, 14)) << "automatic gain on";
-    EXPECT_TRUE(ShowsBitmapAt(p, 77, 336 - 60, 38, 1, 25, 15)) << "audition IN lit";
-    EXPECT_TRUE(ShowsBitmapAt(p, 34, 211 - 60, 664, 427, 10, 12)) << "filter 2 on";
-    EXPECT_TRUE(ShowsOwnBitmap(p, 251, 349, 15, 15)) << "link down enabled, off";
+    const Box filter2{Skin::kFilterEnableX, Skin::kFilterEnableY0 + Skin::kFilterRowPitch, Skin::kFilterEnableSize.w,
+                      Skin::kFilterEnableSize.h};
+    const struct {
+        const char* name;
+        Box box;
+        Skin::Step step;
+    } lit[] = {{"advanced view on", Skin::kAdvancedView, Skin::kAdvancedViewStep},
+               {"RMS on", Skin::kRms, Skin::kRmsStep},
+               {"automatic gain on", Skin::kAutoGain, Skin::kAutoGainStep},
+               {"audition IN lit", Skin::kAuditionButtons[1], Skin::kAuditionStep},
+               {"filter 2 on", filter2, Skin::kFilterEnableStep}};
+    for (const auto& c : lit)
+        EXPECT_TRUE(ShowsImage(p, c.box, Skin::Moved(c.box, c.step))) << c.name;
+    EXPECT_TRUE(ShowsOwnBitmap(p, Skin::kLinkDown)) << "link down enabled, off";
     // The inactive zone's sliders show their bare tracks.
-    EXPECT_TRUE(ShowsOwnBitmap(p, 27, 416, 108, 10)) << "zone 0 attack";
-    EXPECT_TRUE(ShowsOwnBitmap(p, 237, 416, 108, 10)) << "zone 0 ratio";
-    EXPECT_FALSE(ShowsOwnBitmap(p, 27, 402, 108, 10)) << "zone 1 attack shows its fill and thumb";
+    const auto slider = [](int x, int zone) {
+        return Box{x, Skin::kZoneRowY0 - Skin::kZoneRowPitch * zone, Skin::kZoneSliderW, Skin::kZoneSliderH};
+    };
+    EXPECT_TRUE(ShowsOwnBitmap(p, slider(Skin::kAttackSliderX, 0))) << "zone 0 attack";
+    EXPECT_TRUE(ShowsOwnBitmap(p, slider(Skin::kRatioSliderX, 0))) << "zone 0 ratio";
+    EXPECT_FALSE(ShowsOwnBitmap(p, slider(Skin::kAttackSliderX, 1))) << "zone 1 attack shows its fill and thumb";
 }
 
 TEST_F(KavrelFrameLayoutTest, ChildrenSitAtTheirBitmapPositions) {
+    const auto zoneY = [](int zone) { return Skin::kZoneRowY0 - Skin::kZoneRowPitch * zone; };
+    const auto filterY = [](int k) { return Skin::kFilterRowY0 + Skin::kFilterRowPitch * k; };
+    const int link = Skin::kZoneLinkSize;
     const struct {
         const char* name;
         Frame* frame;
-        Rect bitmap;
+        Box bitmap;
     } cases[] = {
-        {"transfer map", frame().GetIOMap(), {239, 80, 393, 345}},
-        {"key filter plot", frame().GetKeyFilterPlot(), {43, 170, 198, 265}},
-        {"input gain", frame().GetInputGainSlider(), {460, 113, 472, 274}},
-        {"output gain", frame().GetOutputGainSlider(), {591, 113, 603, 274}},
-        {"key gain", frame().GetKeyGainSlider(), {89, 310, 184, 324}},
-        {"look-ahead", frame().GetLookAheadSlider(), {89, 132, 184, 146}},
-        {"zone 0 attack", frame().GetZoneRow(0).attack, {27, 416, 135, 426}},
-        {"zone 3 release", frame().GetZoneRow(3).release, {455, 374, 563, 384}},
-        {"zone 2 ratio read-out", frame().GetZoneRow(2).ratioReadout, {349, 388, 401, 400}},
-        {"zone 1 attack link", frame().GetZoneRow(1).attackLink, {10, 400, 22, 412}},
-        {"filter 2 enable", frame().GetKeyFilterRow(1).enable, {34, 211, 44, 223}},
-        {"filter 3 next type", frame().GetKeyFilterRow(2).nextType, {23, 252, 32, 262}},
-        {"gain-reduction meter", frame().GetGainReductionMeter(), {530, 91, 534, 311}},
-        {"floating left", frame().GetFloatingMeters()[0], {222, 83, 236, 345}},
+        {"transfer map", frame().GetIOMap(), Skin::kTransferMap},
+        {"key filter plot", frame().GetKeyFilterPlot(), Skin::kKeyFilterPlot},
+        {"input gain", frame().GetInputGainSlider(), Skin::kInputGainSlider},
+        {"output gain", frame().GetOutputGainSlider(), Skin::kOutputGainSlider},
+        {"key gain", frame().GetKeyGainSlider(), Skin::kKeyGainSlider},
+        {"look-ahead", frame().GetLookAheadSlider(), Skin::kLookAheadSlider},
+        {"zone 0 attack", frame().GetZoneRow(0).attack,
+         {Skin::kAttackSliderX, zoneY(0), Skin::kZoneSliderW, Skin::kZoneSliderH}},
+        {"zone 3 release", frame().GetZoneRow(3).release,
+         {Skin::kReleaseSliderX, zoneY(3), Skin::kZoneSliderW, Skin::kZoneSliderH}},
+        {"zone 2 ratio read-out", frame().GetZoneRow(2).ratioReadout,
+         {Skin::kRatioReadoutX, zoneY(2), Skin::kRatioReadoutW, Skin::kZoneReadoutH}},
+        {"zone 1 attack link", frame().GetZoneRow(1).attackLink,
+         {Skin::kAttackLinkX, Skin::kLinkRowY0 - Skin::kZoneRowPitch, link, link}},
+        {"filter 2 enable", frame().GetKeyFilterRow(1).enable,
+         {Skin::kFilterEnableX, Skin::kFilterEnableY0 + Skin::kFilterRowPitch, Skin::kFilterEnableSize.w,
+          Skin::kFilterEnableSize.h}},
+        {"filter 3 next type", frame().GetKeyFilterRow(2).nextType,
+         Skin::kTypeUpInRow.Moved(Skin::kFilterRowX, filterY(2))},
+        {"gain-reduction meter", frame().GetGainReductionMeter(), Skin::kGainReductionMeter},
+        {"floating left", frame().GetFloatingMeters()[0], Skin::kMapInputMeter},
     };
     for (const auto& c : cases) {
-        const Rect expected{c.bitmap.left, c.bitmap.top - 60, c.bitmap.right, c.bitmap.bottom - 60};
+        const int top = c.bitmap.y - Skin::kWindow.y;
+        const Rect expected{c.bitmap.x, top, c.bitmap.Right(), top + c.bitmap.h};
         EXPECT_EQ(c.frame->GetWindowRect().left, expected.left) << c.name;
         EXPECT_EQ(c.frame->GetWindowRect().top, expected.top) << c.name;
         EXPECT_EQ(c.frame->GetWindowRect().right, expected.right) << c.name;
@@ -159,7 +212,10 @@ TEST(KavrelFrameMeterLayoutTest, MonoAndStereoMeters) {
         std::vector<int> meterX;
         std::vector<int> histogramX;
         int width;
-    } cases[] = {{1, {510, 544}, {499, 555}, 9}, {2, {510, 544, 515, 549}, {499, 555, 504, 560}, 4}};
+    } cases[] = {{1, {Skin::kStereoMeterX[0], Skin::kStereoMeterX[1]},
+                  {Skin::kStereoHistogramX[0], Skin::kStereoHistogramX[1]}, Skin::kMonoMeterW},
+                 {2, {std::begin(Skin::kStereoMeterX), std::end(Skin::kStereoMeterX)},
+                  {std::begin(Skin::kStereoHistogramX), std::end(Skin::kStereoHistogramX)}, Skin::kStereoMeterW}};
     for (const auto& c : cases) {
         MainEditor editor(ChannelConfiguration{c.channels, c.channels});
         ASSERT_TRUE(editor.Open());
@@ -172,7 +228,7 @@ TEST(KavrelFrameMeterLayoutTest, MonoAndStereoMeters) {
             EXPECT_EQ(frame.GetLevelMeters()[k]->GetWidth(), c.width);
             EXPECT_EQ(frame.GetHistograms()[k]->GetWindowRect().left, c.histogramX[k]);
             EXPECT_EQ(frame.GetOverloadIndicators()[k]->GetWindowRect().left, c.meterX[k]);
-            EXPECT_EQ(frame.GetOverloadIndicators()[k]->GetWindowRect().top, 78 - 60);
+            EXPECT_EQ(frame.GetOverloadIndicators()[k]->GetWindowRect().top, Skin::kLampY - Skin::kWindow.y);
         }
         if (c.channels == 1) {
             ASSERT_TRUE(editor.WritePng("kavrel-main-editor-mono.png"));

@@ -28,6 +28,8 @@ public:
     // The image shown while disabled; (-1, -1) shows the state images instead.
     void SetDisabledOffset(const Point& origin) { mDisabledOrigin = origin; }
     std::int32_t GetMode() const { return mMode; }
+    const Point& GetOrigin() const { return mOrigin; }
+    const Point& GetStep() const { return mStep; }
     bool ActsOnPress() const { return mActOnPress; }
     // The state image drawn now.
     std::int32_t GetImageIndex() const;

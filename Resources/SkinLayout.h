@@ -1,8 +1,9 @@
 #pragma once
-// Where the editor code reads the skin (bitmap 5555, 720 x 515). Every coordinate here is fixed
-// by the editor; the painters only decide what the pixels show. SkinRegions.csv lists the same
-// regions for the tests and the review picture.
-#include "Resources/Generator/Canvas.h"
+// Where the editor reads the skin (bitmap 5555, 720 x 515): the one list of its places. The
+// artwork generator paints into them and the editor frames place their controls from them; the
+// painters only decide what the pixels show. Generator/SkinRegions.csv names the same regions
+// for the tests and the review picture, and a test checks that the three agree.
+#include "Resources/SkinBox.h"
 
 namespace Artwork::Skin {
 
@@ -10,6 +11,21 @@ struct Step {
     int dx;
     int dy;
 };
+
+// A control drawn from state images: where it sits, where its first image lies and the step
+// from one image to the next.
+struct Control {
+    Box box;
+    int imageX;
+    int imageY;
+    Step step;
+};
+
+// Most controls' first image is the skin under the control itself.
+constexpr Control AtOwnPlace(const Box& b, Step s)
+{
+    return Control{b, b.x, b.y, s};
+}
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 515;
@@ -76,6 +92,8 @@ constexpr Box kMeterBed{496, 76, 71, 238};
 constexpr Box kGainReductionMeter{530, 91, 4, 220};
 constexpr int kStereoHistogramX[4] = {499, 555, 504, 560};
 constexpr int kStereoMeterX[4] = {510, 544, 515, 549};
+constexpr int kStereoMeterW = 4;
+constexpr int kMonoMeterW = 9; // a mono instance's meters at the stereo pair's left positions
 constexpr int kLampY = 78;
 constexpr int kLampHeight = 9;
 constexpr int kLampColumnX = 638;
@@ -118,12 +136,16 @@ constexpr int kZoneThumbW = 8;
 constexpr int kAttackLinkX = 10;
 constexpr int kReleaseLinkX = 438;
 constexpr int kLinkRowY0 = 414;
+constexpr int kZoneLinkSize = 12;
 constexpr Step kAttackLinkStep{624, -32};
 constexpr Step kReleaseLinkStep{196, -32};
 constexpr int kAttackReadoutX = 140;
 constexpr int kReleaseReadoutX = 568;
 constexpr int kTimeReadoutY0 = 415;
 constexpr int kRatioReadoutX = 349;
+constexpr int kTimeReadoutW = 53;
+constexpr int kRatioReadoutW = 52;
+constexpr int kZoneReadoutH = 12;
 
 // Key section.
 constexpr Box kKeyInputLabel{11, 93, 91, 14};
