@@ -7,7 +7,9 @@
 #   take its main.
 #
 # thrumvane_tests(DIR LIBS ... [THREADS file ...] [EACH_KERNEL file ...])
-#   One GoogleTest executable per *Test.cpp below DIR, labelled with its top folder. The files
+#   One GoogleTest executable per *Test.cpp below DIR, named and labelled after DIR's path below
+#   Tests (the folder of the tree that it tests: "Platform/VstSdk" labels, "Platform_VstSdk_" names
+#   the executables). The files
 #   named after THREADS (paths below DIR) are labelled "threads" instead, which the tsan preset
 #   runs; those after EACH_KERNEL run a second time on the engine's kernel for any processor.
 #   A named file that is not a test of DIR stops the configuration, so that a rename cannot
@@ -51,11 +53,11 @@ function(thrumvane_tests dir)
         endif()
     endforeach()
     file(GLOB_RECURSE helpers CONFIGURE_DEPENDS "${dir}/*Fixture*.cpp" "${dir}/Support/*.cpp")
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/Tests" "${dir}")
+    string(REPLACE "/" "_" prefix "${folder}")
     foreach(t IN LISTS tests)
         get_filename_component(base "${t}" NAME_WE)
-        file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/Tests" "${t}")
-        string(REGEX MATCH "^[^/]+" top "${rel}")
-        set(exe "${top}_${base}")
+        set(exe "${prefix}_${base}")
         add_executable(${exe} "${t}" ${helpers} $<TARGET_OBJECTS:thrumvane_test_process>)
         # platform_win32 serves the test process objects (the message-box record).
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} platform_win32 GTest::gtest GTest::gmock GTest::gtest_main)
@@ -66,7 +68,7 @@ function(thrumvane_tests dir)
         # One label a test (the discovered tests' properties take no lists): its folder, or
         # "threads" for the tests that ThreadSanitizer runs.
         file(RELATIVE_PATH named "${dir}" "${t}")
-        set(label "${top}")
+        set(label "${folder}")
         if(named IN_LIST ARG_THREADS)
             set(label threads)
         endif()

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "Tests/VstSupport/Support/RunProgram.h"
+#include "Tests/Support/RunProgram.h"
+#include "Tests/Support/WavTestFile.h"
 #include "Tests/VstSupport/Support/ThrumvaneModule.h"
-#include "Tests/VstSupport/Support/WavTestFile.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "Platform/VstSdk/VstOpcodes.h"
 #include "Platform/VstSdk/VstTypes.h"
-#include "Tests/VstSupport/Support/RunProgram.h"
+#include "Tests/Support/RunProgram.h"
+#include "Tests/Support/WavTestFile.h"
+#include "Tests/Support/XvfbServer.h"
 #include "Tests/VstSupport/Support/ThrumvaneModule.h"
-#include "Tests/VstSupport/Support/WavTestFile.h"
-#include "Tests/VstSupport/Support/XvfbServer.h"
 
 namespace {
 

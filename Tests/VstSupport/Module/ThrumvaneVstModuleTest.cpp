@@ -13,7 +13,7 @@
 #include "Platform/VstSdk/VstOpcodes.h"
 #include "Platform/VstSdk/VstTypes.h"
 #include "Platform/Win32/Win32.h"
-#include "Tests/VstSupport/Support/RunProgram.h"
+#include "Tests/Support/RunProgram.h"
 #include "Tests/VstSupport/Support/ThrumvaneModule.h"
 
 namespace {
