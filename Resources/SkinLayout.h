@@ -22,10 +22,7 @@ struct Control {
 };
 
 // Most controls' first image is the skin under the control itself.
-constexpr Control AtOwnPlace(const Box& b, Step s)
-{
-    return Control{b, b.x, b.y, s};
-}
+constexpr Control AtOwnPlace(const Box& b, Step s) { return Control{b, b.x, b.y, s}; }
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 515;
@@ -34,11 +31,11 @@ constexpr Box kWindow{0, 60, 632, 419};
 
 // Transfer map and its floating level meters.
 constexpr Box kTransferMap{239, 80, 154, 265};
-constexpr int kMapZeroDbRow = 8;   // frame row of 0 dB
+constexpr int kMapZeroDbRow = 8; // frame row of 0 dB
 constexpr Box kMapInputMeter{222, 83, 14, 262};
 constexpr Box kMapLevelMeter1{397, 83, 7, 262};
 constexpr Box kMapLevelMeter2{404, 83, 7, 262};
-constexpr int kFloatingBarTop = 5;  // the meters' bars start 5 rows down
+constexpr int kFloatingBarTop = 5;                // the meters' bars start 5 rows down
 constexpr int kScale0MeterX[3] = {651, 667, 674}; // backgrounds at 10 pixels per dB
 constexpr int kScale2MeterX[3] = {682, 698, 705}; // backgrounds at 3 pixels per dB
 constexpr int kMarginMeterY = 80;
@@ -129,7 +126,7 @@ constexpr int kReleaseSliderX = 455;
 constexpr int kZoneSliderW = 108;
 constexpr int kZoneSliderH = 10;
 constexpr int kZoneFillY = 480;
-constexpr int kZoneFillX0 = 1;   // + 109 i
+constexpr int kZoneFillX0 = 1;    // + 109 i
 constexpr int kZoneThumbX0 = 100; // + 109 i
 constexpr int kZoneStripPitch = 109;
 constexpr int kZoneThumbW = 8;
@@ -220,9 +217,6 @@ constexpr Step kWorkspaceStep{-45, -413};
 constexpr Box kProductPicture{512, 449, 105, 24};
 constexpr Box kLogo{6, 445, 118, 30};
 
-constexpr Box Moved(const Box& b, Step s)
-{
-    return Box{b.x + s.dx, b.y + s.dy, b.w, b.h};
-}
+constexpr Box Moved(const Box& b, Step s) { return Box{b.x + s.dx, b.y + s.dy, b.w, b.h}; }
 
 } // namespace Artwork::Skin

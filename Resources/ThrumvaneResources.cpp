@@ -4,8 +4,7 @@
 #include "Resources/ThrumvaneBitmapTable.h"
 #endif
 
-void RegisterThrumvaneResources()
-{
+void RegisterThrumvaneResources() {
 #if !defined(_WIN32)
     Win32RegisterResources(kThrumvaneBitmaps, kThrumvaneBitmapCount);
 #endif

@@ -20,15 +20,15 @@ struct MeteringEditor : EditorFixtureBase {
     MeteringEditor() : EditorFixtureBase(kWidth, kHeight) {
         UseHeadlessEditorPlatform();
         core.makeEditor = [this](PluginUIRoot* r) {
-            auto* top = new RecordingFrame(r->GetRootFrame(), "editor", 0, 0, kWidth, kHeight, 0, RGB(30, 30, 30),
-                                           nullptr);
+            auto* top =
+                new RecordingFrame(r->GetRootFrame(), "editor", 0, 0, kWidth, kHeight, 0, RGB(30, 30, 30), nullptr);
             skin = r->AcquirePicture(5555);
             for (int k = 0; k < 6; ++k) {
                 auto* meter = new AudioMeter(top, 450 + 12 * k, 31, 9, 220, 0, 'metr', -1000.0f);
                 meter->SetScaleFloor(-60.0f);
                 meters.push_back(meter);
-                lamps.push_back(
-                    new AudioOverloadIndicator(r->GetServices(), top, 450 + 12 * k, 18, 9, 9, skin, 638, 129, 0, 'lamp'));
+                lamps.push_back(new AudioOverloadIndicator(r->GetServices(), top, 450 + 12 * k, 18, 9, 9, skin, 638,
+                                                           129, 0, 'lamp'));
             }
             auto* reduction = new GainReductionMeter(top, 530, 31, 4, 220, 0, 'grm ');
             reduction->SetScaleFloor(-60.0f);

@@ -56,8 +56,8 @@ void IdleEditor(benchmark::State& state) {
     auto dispatch = [&](VstInt32 opcode, void* ptr = nullptr) {
         return effect->dispatcher(effect, opcode, 0, 0, ptr, 0.0f);
     };
-    dispatch(effEditOpen, x11 ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(window))
-                              : static_cast<void*>(headlessHost));
+    dispatch(effEditOpen,
+             x11 ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(window)) : static_cast<void*>(headlessHost));
     auto idle = [&] {
         Win32TestAdvanceTickCount(kIdlePeriodMs);
         dispatch(effEditIdle);

@@ -16,15 +16,14 @@ struct Editor : EditorFixtureBase {
     explicit Editor(std::uint32_t flags) : EditorFixtureBase(kWidth, kHeight) {
         UseHeadlessEditorPlatform();
         core.makeEditor = [flags](PluginUIRoot* r) {
-            auto* top = new RecordingFrame(r->GetRootFrame(), "editor", 0, 0, kWidth, kHeight, flags,
-                                           RGB(30, 30, 30), nullptr);
+            auto* top =
+                new RecordingFrame(r->GetRootFrame(), "editor", 0, 0, kWidth, kHeight, flags, RGB(30, 30, 30), nullptr);
             for (int row = 0; row < 4; ++row)
                 for (int column = 0; column < 4; ++column) {
                     auto* panel = new RecordingFrame(top, "panel", 10 + column * 175, 10 + row * 110, 165, 100, flags,
                                                      RGB(60, 60, 90), nullptr);
                     for (int i = 0; i < 4; ++i)
-                        new RecordingFrame(panel, "control", 5 + i * 40, 20, 35, 60, flags, RGB(200, 120, 40),
-                                           nullptr);
+                        new RecordingFrame(panel, "control", 5 + i * 40, 20, 35, 60, flags, RGB(200, 120, 40), nullptr);
                 }
             return top;
         };

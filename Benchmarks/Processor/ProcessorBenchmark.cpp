@@ -78,8 +78,8 @@ std::vector<float> Signal(Setting setting, int channel) {
 
 void Counters(benchmark::State& state) {
     const double frames = double(state.iterations()) * kBlock;
-    state.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate |
-                                                                           benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["x_realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
 }
 

@@ -16,14 +16,12 @@
 
 namespace {
 
-std::string ModulePath()
-{
+std::string ModulePath() {
     const char* path = std::getenv("THRUMVANE_BENCH_RTAS_MODULE");
     return (path && *path) ? path : THRUMVANE_DEFAULT_BENCH_RTAS_MODULE;
 }
 
-void BM_OneSecondOfStereo(benchmark::State& state)
-{
+void BM_OneSecondOfStereo(benchmark::State& state) {
     const int rate = static_cast<int>(state.range(0));
     const int block = static_cast<int>(state.range(1));
     PtHostEnvironment environment;
@@ -64,6 +62,4 @@ void BM_OneSecondOfStereo(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OneSecondOfStereo)
-    ->ArgsProduct({{44100, 96000}, {32, 256, 2048}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneSecondOfStereo)->ArgsProduct({{44100, 96000}, {32, 256, 2048}})->Unit(benchmark::kMillisecond);

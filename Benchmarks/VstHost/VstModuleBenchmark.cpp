@@ -57,4 +57,4 @@ BENCHMARK(BM_OneSecondOfStereo)
     ->ArgNames({"rate", "block"})
     ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -83,9 +83,7 @@ Serializable* Archive::ReadPersistentPtr(const char* name) {
     return object;
 }
 
-void Archive::BeginReadObjectById(std::int64_t /*id*/, const char* expectedType) {
-    BeginReadObject("", expectedType);
-}
+void Archive::BeginReadObjectById(std::int64_t /*id*/, const char* expectedType) { BeginReadObject("", expectedType); }
 
 Archive::Identity* Archive::FindIdentity(std::int64_t id) {
     const auto found = mIdentityMap.find(id);

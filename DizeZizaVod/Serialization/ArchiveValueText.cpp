@@ -58,8 +58,7 @@ long long DecimalOrderOf(const char* p, const char* end) {
 }
 
 // base 0: automatic ("0x" hexadecimal, leading 0 octal, else decimal).
-std::int64_t ParseWithBase(const char* begin, const char* end, int base, std::int64_t minValue,
-                           std::int64_t maxValue) {
+std::int64_t ParseWithBase(const char* begin, const char* end, int base, std::int64_t minValue, std::int64_t maxValue) {
     const char* p = SkipSpace(begin, end);
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-'))
@@ -75,8 +74,8 @@ std::int64_t ParseWithBase(const char* begin, const char* end, int base, std::in
         }
     }
     // Accumulate the magnitude without overflow, then apply the sign and the limits.
-    const std::uint64_t limit = negative ? static_cast<std::uint64_t>(-(minValue + 1)) + 1
-                                         : static_cast<std::uint64_t>(maxValue);
+    const std::uint64_t limit =
+        negative ? static_cast<std::uint64_t>(-(minValue + 1)) + 1 : static_cast<std::uint64_t>(maxValue);
     std::uint64_t magnitude = 0;
     bool overflow = false;
     for (; p != end && DigitValue(*p) < base; ++p) {
@@ -122,9 +121,8 @@ double ArchiveValueText::ParseDouble(const char* begin, const char* end) {
     if (result.ec == std::errc::result_out_of_range) {
         // As strtod: too large gives an infinity of the number's sign, too small gives zero.
         const bool negative = *p == '-';
-        const double limit = DecimalOrderOf(negative ? p + 1 : p, end) > 0
-                                 ? std::numeric_limits<double>::infinity()
-                                 : 0.0;
+        const double limit =
+            DecimalOrderOf(negative ? p + 1 : p, end) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         return negative ? -limit : limit;
     }
     return result.ec == std::errc() ? value : 0.0;

@@ -14,8 +14,7 @@ public:
 
     // C integer text with automatic base (leading white space, sign, "0x" hexadecimal, leading 0
     // octal), limited to [minValue, maxValue] on overflow.
-    static std::int64_t ParseInteger(const char* begin, const char* end, std::int64_t minValue,
-                                     std::int64_t maxValue);
+    static std::int64_t ParseInteger(const char* begin, const char* end, std::int64_t minValue, std::int64_t maxValue);
     // Decimal integer text, limited to the 64-bit range on overflow.
     static std::int64_t ParseDecimal(const char* begin, const char* end);
     // Decimal or exponent form (also inf and nan); 0 when unreadable.

@@ -27,9 +27,7 @@ const char* NameOf(const char* name) { return name ? name : ""; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Characters that continue an attribute key, so that "type" is not found inside "subtype=".
-bool IsKeyChar(char c) {
-    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
-}
+bool IsKeyChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':'; }
 
 bool StartsWith(const char* pos, const char* end, const char* text) {
     const std::size_t length = std::strlen(text);
@@ -86,15 +84,15 @@ const XMLArchive::ArchiveNode* XMLArchive::ArchiveNode::FindChild(const char* na
 // Finds `key` as an attribute of the opening tag: a whole word outside quoted values, after white
 // space. From there the next double quote within the tag opens the value, the one after closes it.
 XMLArchive::ArchiveNode::Quoted XMLArchive::ArchiveNode::FindQuotedValue(const char* key, const char*& valStart,
-                                                                        const char*& valEnd) const {
+                                                                         const char*& valEnd) const {
     const std::size_t length = std::strlen(key);
     const char* keyPos = nullptr;
     bool quoted = false;
     for (const char* p = mStart; p < mOpenEnd && !keyPos; ++p) {
         if (*p == '"')
             quoted = !quoted;
-        else if (!quoted && p > mStart && ArchiveValueText::IsSpace(p[-1]) &&
-                 StartsWith(p, mOpenEnd, key) && (p + length == mOpenEnd || !IsKeyChar(p[length])))
+        else if (!quoted && p > mStart && ArchiveValueText::IsSpace(p[-1]) && StartsWith(p, mOpenEnd, key) &&
+                 (p + length == mOpenEnd || !IsKeyChar(p[length])))
             keyPos = p;
     }
     if (!keyPos)
@@ -117,7 +115,8 @@ std::pair<bool, std::string> XMLArchive::ArchiveNode::GetAttributeValue(const ch
         valStart = GetOpenEnd();
     ORU_PARSE_CHECK(valStart!=GetOpenEnd()) << "cant find any attribute value in quotes \"*\""
                                             << " for attribute '" << key << "'"
-                                            << "\ncurrent node is : \n" << GetOpeningTag();
+                                            << "\ncurrent node is : \n"
+                                            << GetOpeningTag();
     ORU_PARSE_CHECK(valEnd!=GetOpenEnd()) << "cant find any attribute value in quotes \"*\"";
     return {true, std::string(valStart, valEnd)};
 }
@@ -214,8 +213,9 @@ const char* XMLArchive::ScanClosingTag(ArchiveNode& node, const char* pos) {
         if (node.GetType() == ArchiveNode::Object) {
             const std::pair<bool, std::string> idVal = node.GetAttributeValue("id");
             const std::int64_t id =
-                idVal.first ? ArchiveValueText::ParseDecimal(idVal.second.data(), idVal.second.data() + idVal.second.size())
-                            : 0;
+                idVal.first
+                    ? ArchiveValueText::ParseDecimal(idVal.second.data(), idVal.second.data() + idVal.second.size())
+                    : 0;
             mIdMap[id] = &node;
         }
         return pos + 6;
@@ -292,10 +292,9 @@ void XMLArchive::WriteAttribute(const char* name, const char* typeCode, const st
                                 const std::string& extraAttributes) {
     std::vector<std::string>& objList = mNameScopes.back();
     ORU_CHECK(std::find( objList.begin(), objList.end(), name )==objList.end())
-        << "attribute name is not unique within current scope: " << name;
+                                                      << "attribute name is not unique within current scope: " << name;
     objList.push_back(name);
-    Emit(mIndent + "<att name=\"" + name + "\" type=\"" + typeCode + "\"" + extraAttributes + ">" + value +
-         "</att>\n");
+    Emit(mIndent + "<att name=\"" + name + "\" type=\"" + typeCode + "\"" + extraAttributes + ">" + value + "</att>\n");
 }
 
 void XMLArchive::WriteBool(const char* name, bool value) {
@@ -344,16 +343,16 @@ void XMLArchive::WritePtrId(const char* name, std::int64_t id) {
 // ---- Reading ----
 
 bool XMLArchive::CheckAttrNodeType(const ArchiveNode* attrNode, const char* type) {
-    ORU_PARSE_CHECK(attrNode->GetType()==ArchiveNode::Attribute) << "node is not an attribute '"
-                                                                 << attrNode->GetOpeningTag() << "'";
+    ORU_PARSE_CHECK(attrNode->GetType()==ArchiveNode::Attribute)
+                                      << "node is not an attribute '" << attrNode->GetOpeningTag() << "'";
     const std::pair<bool, std::string> typeVal = attrNode->GetAttributeValue("type");
     ORU_PARSE_CHECK(typeVal.first) << "cant find type for attribute '" << attrNode->GetOpeningTag() << "'";
     return typeVal.second == type;
 }
 
 bool XMLArchive::CheckObjectNodeType(const ArchiveNode* objNode, const char* type) {
-    ORU_PARSE_CHECK(objNode->GetType()==ArchiveNode::Object) << "node is not an object '"
-                                                             << objNode->GetOpeningTag() << "'";
+    ORU_PARSE_CHECK(objNode->GetType()==ArchiveNode::Object)
+                                     << "node is not an object '" << objNode->GetOpeningTag() << "'";
     const std::pair<bool, std::string> typeVal = objNode->GetAttributeValue("type");
     ORU_PARSE_CHECK(typeVal.first) << "cant find type for object '" << objNode->GetOpeningTag() << "'";
     return typeVal.second == type;
@@ -371,8 +370,8 @@ void XMLArchive::BeginReadObject(const char* name, const char* type) {
     const ArchiveNode* objNode = FindChild(name);
     ORU_CHECK(objNode) << "cant find node '" << name << "'";
     ORU_CHECK(objNode->GetType()==ArchiveNode::Object) << "node is not an object";
-    ORU_CHECK(CheckObjectNodeType(objNode, type)) << "wrong type for object '" << name
-                                                  << "', expected type to be '" << type << "'";
+    ORU_CHECK(CheckObjectNodeType(objNode, type))
+                                  << "wrong type for object '" << name << "', expected type to be '" << type << "'";
     mReadStack.push_back(objNode);
 }
 
@@ -399,10 +398,10 @@ void XMLArchive::FindObjectType(std::int64_t id, std::string& type) {
 }
 
 // The attribute `name` of the object being read, which must exist and carry the type code.
-#define XML_ARCHIVE_ATTRIBUTE(node, name, code)                                   \
-    name = NameOf(name);                                                          \
-    const ArchiveNode* node = FindChild(name);                                    \
-    ORU_CHECK(node) << "cant find node with name = '" << name << "'";             \
+#define XML_ARCHIVE_ATTRIBUTE(node, name, code)                       \
+    name = NameOf(name);                                              \
+    const ArchiveNode* node = FindChild(name);                        \
+    ORU_CHECK(node) << "cant find node with name = '" << name << "'"; \
     ORU_CHECK(CheckAttrNodeType(node, code)) << "wrong type for attribute '" << name << "'"
 
 namespace {
@@ -411,7 +410,9 @@ namespace {
 // a zero, and never a value that a reader may skip.
 void CheckNumberText(const char* name, const std::string& text) {
     ORU_PARSE_CHECK(ArchiveValueText::StartsWithNumber(text.data(), text.data() + text.size()))
-        << "number attribute '" << name << "' has unreadable value '" << text << "'";
+                                                                              << "number attribute '" << name
+                                                                              << "' has unreadable value '" << text
+                                                                              << "'";
 }
 
 } // namespace
@@ -460,8 +461,8 @@ std::unique_ptr<unsigned char[]> XMLArchive::ReadBinary(const char* name, std::i
     const std::pair<bool, std::string> sizeVal = node->GetAttributeValue("bin_size");
     ORU_CHECK(sizeVal.first) << "cant find size for binary element";
     const std::string text = node->GetValueText();
-    const std::int64_t count = ArchiveValueText::ParseDecimal(sizeVal.second.data(),
-                                                              sizeVal.second.data() + sizeVal.second.size());
+    const std::int64_t count =
+        ArchiveValueText::ParseDecimal(sizeVal.second.data(), sizeVal.second.data() + sizeVal.second.size());
     // Two digits a byte: a size that the element's own text cannot fill is not believed.
     const std::int64_t maxBytes = static_cast<std::int64_t>(text.size() / 2);
     ORU_CHECK(count>=0 && count<=maxBytes) << "binary element size out of range: '" << sizeVal.second << "'";
@@ -479,9 +480,7 @@ std::int64_t XMLArchive::ReadPtrId(const char* name) {
 
 #undef XML_ARCHIVE_ATTRIBUTE
 
-bool XMLArchive::ReadBool(const char* name, bool defaultValue) {
-    return HasNode(name) ? ReadBool(name) : defaultValue;
-}
+bool XMLArchive::ReadBool(const char* name, bool defaultValue) { return HasNode(name) ? ReadBool(name) : defaultValue; }
 
 std::int32_t XMLArchive::ReadInt(const char* name, std::int32_t defaultValue) {
     return HasNode(name) ? ReadInt(name) : defaultValue;

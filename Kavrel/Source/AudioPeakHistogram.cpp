@@ -19,11 +19,8 @@ AudioPeakHistogram::AudioPeakHistogram(Frame* parent, std::int32_t x, std::int32
                                        std::int32_t height, DrawContext* palettePicture, std::int32_t paletteX,
                                        std::int32_t paletteY, std::int32_t paletteCount, std::uint32_t flags,
                                        std::uint32_t tag)
-    : Frame(parent, x, y, width, height, flags | kBuffered, tag),
-      mBinCount(std::max(width, height) + 1),
-      mPalettePicture(palettePicture),
-      mPaletteX(paletteX),
-      mPaletteY(paletteY),
+    : Frame(parent, x, y, width, height, flags | kBuffered, tag), mBinCount(std::max(width, height) + 1),
+      mPalettePicture(palettePicture), mPaletteX(paletteX), mPaletteY(paletteY),
       mPaletteCount(std::max(paletteCount, 0)),
       mSmoothing(static_cast<float>(DecayCoefficient(0.05, static_cast<double>(std::max(width, height) + 1)))) {
     mBins.assign(static_cast<std::size_t>(std::max(mBinCount, 1)), 0.0f);
@@ -47,7 +44,8 @@ void AudioPeakHistogram::AddPeak(std::int32_t tick, float level, bool redraw) {
     const float v = level - mOffset;
     // A NaN never wins the comparison and so never becomes the pending level.
     mPending = std::max(mPending, v);
-    if (TicksSince(static_cast<std::uint32_t>(mLastCommit), static_cast<std::uint32_t>(tick)) < std::uint32_t(kCommitTicks))
+    if (TicksSince(static_cast<std::uint32_t>(mLastCommit), static_cast<std::uint32_t>(tick)) <
+        std::uint32_t(kCommitTicks))
         return;
     mLastCommit = tick;
     const std::int32_t b = BinOfLevel(mPending);
@@ -93,7 +91,9 @@ void AudioPeakHistogram::ComputeRows(std::vector<std::int32_t>& rows) const {
         return;
     const std::int32_t count = static_cast<std::int32_t>(mPalette.size());
     // With nothing counted yet every row takes the first colour.
-    auto ratio = [this](std::int32_t b) { return mMaxBin > 0.0f ? mBins[static_cast<std::size_t>(b)] / mMaxBin : 0.0f; };
+    auto ratio = [this](std::int32_t b) {
+        return mMaxBin > 0.0f ? mBins[static_cast<std::size_t>(b)] / mMaxBin : 0.0f;
+    };
     float previous = ratio(0);
     for (std::int32_t b = 0; b <= mBinCount - 2; ++b) {
         const float s = (ratio(b) - previous) * mSmoothing + previous;

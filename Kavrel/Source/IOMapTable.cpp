@@ -5,8 +5,7 @@
 #include "Kavrel/Source/KavrelWorkspace.h"
 
 IOMapTable::IOMapTable(int32_t numBoundaries)
-    : in(static_cast<size_t>(numBoundaries) + 1, 0.0f),
-      out(static_cast<size_t>(numBoundaries) + 1, 0.0f),
+    : in(static_cast<size_t>(numBoundaries) + 1, 0.0f), out(static_cast<size_t>(numBoundaries) + 1, 0.0f),
       slopes(static_cast<size_t>(numBoundaries) + 1, 0.0f) {}
 
 void IOMapTable::FillFrom(const KavrelWorkspace& workspace) {

@@ -15,10 +15,10 @@ struct IOMapTable {
     // Rewrites every entry from the workspace's transfer map; allocates nothing.
     void FillFrom(const KavrelWorkspace& workspace);
 
-    std::vector<float> in;      // input level of boundary b (dB)
-    std::vector<float> out;     // output level of boundary b (dB)
-    std::vector<float> slopes;  // slope of zone z at index z + 1 (1 / ratio); 1.0 elsewhere
-    float gainBelow = 0.0f;     // out - in of the first active boundary (dB)
+    std::vector<float> in;     // input level of boundary b (dB)
+    std::vector<float> out;    // output level of boundary b (dB)
+    std::vector<float> slopes; // slope of zone z at index z + 1 (1 / ratio); 1.0 elsewhere
+    float gainBelow = 0.0f;    // out - in of the first active boundary (dB)
     // The first active boundary the table was built with: the audio side reads it from here so
     // that it always matches the levels above, even while the workspace is being edited.
     int32_t firstActiveZone = 0;

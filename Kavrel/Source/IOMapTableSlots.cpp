@@ -23,8 +23,8 @@ void IOMapTableSlots::PublishLatest(int32_t slot) {
 
 const IOMapTable& IOMapTableSlots::TakeLatest(bool& changed) {
     uint32_t state = mState.load(std::memory_order_relaxed);
-    while (!mState.compare_exchange_weak(state, Pack(LatestOf(state), LatestOf(state)),
-                                         std::memory_order_acq_rel, std::memory_order_relaxed)) {
+    while (!mState.compare_exchange_weak(state, Pack(LatestOf(state), LatestOf(state)), std::memory_order_acq_rel,
+                                         std::memory_order_relaxed)) {
     }
     changed = InUseOf(state) != LatestOf(state);
     return mSlots[static_cast<size_t>(LatestOf(state))];

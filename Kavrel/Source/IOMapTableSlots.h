@@ -56,6 +56,6 @@ private:
     void PublishLatest(int32_t slot);
 
     std::array<IOMapTable, 3> mSlots;
-    std::atomic<uint32_t> mState{0};  // latest | in use << 8; both 0 after construction
+    std::atomic<uint32_t> mState{0}; // latest | in use << 8; both 0 after construction
     std::mutex mWriterLock;
 };

@@ -160,13 +160,11 @@ void Kavrel::EndParameterBatch() {
 }
 
 // The main editor frame, at the root frame's origin.
-Frame* Kavrel::CreateEditor(PluginUIRoot* root) {
-    return new KavrelFrame(this, root->GetRootFrame(), Point{0, 0});
-}
+Frame* Kavrel::CreateEditor(PluginUIRoot* root) { return new KavrelFrame(this, root->GetRootFrame(), Point{0, 0}); }
 
 Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* contentFrame) {
-    return new AboutFrame(root->GetRootFrame(), contentFrame, root, kAboutPicture,
-                          KavrelFrame::GetEditorSize(), kAboutVersionText, Point{0, 0});
+    return new AboutFrame(root->GetRootFrame(), contentFrame, root, kAboutPicture, KavrelFrame::GetEditorSize(),
+                          kAboutVersionText, Point{0, 0});
 }
 
 std::pair<int, int> Kavrel::GetEditorSize() {

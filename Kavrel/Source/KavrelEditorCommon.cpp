@@ -98,8 +98,8 @@ void KavrelEditorCommon::RestoreDefaultWorkspace(std::int32_t index) {
 }
 
 // The workspace count check below stays on line 105: its failure text names the line, which
-// tests and reports rely on. Code above it moves it; adjust this comment's length to keep it.
-
+// tests and reports rely on. Code above it moves it; adjust this comment's length to keep it
+// (a formatter takes out blank lines here).
 
 void KavrelEditorCommon::CopyWorkspace() {
     ORU_CHECK(mWorkspaces.size()==2) << "KavrelEditorCommon::CopyWorkspace: # of workspaces != 2";
@@ -116,7 +116,7 @@ void KavrelEditorCommon::Save(Serialization::Archive& archive) {
 
 void KavrelEditorCommon::Load(Serialization::Archive& archive) {
     mLookAheadDispSamplesController.SetValueSilently(archive.ReadBool("mLookAheadDispSamplesController", false) ? 1
-                                                                                                              : 0);
+                                                                                                                : 0);
     if (KavrelWorkspace* workspace = GetWorkspace(-1))
         workspace->ReadObject(archive, "current_workspace");
     mWorkspaceSelector.ForceSetValue(mWorkspaceSelector.GetValue());

@@ -31,8 +31,8 @@ struct KavrelEngineState {
     double smoothedLevel = -60.0; // dB
     double previousGain = 0.0;    // dB
     std::int32_t holdCounter = 0;
-    double inputGain = 0.0;  // linear, gliding to the workspace's
-    double outputGain = 0.0; // linear
+    double inputGain = 0.0;    // linear, gliding to the workspace's
+    double outputGain = 0.0;   // linear
     std::int32_t position = 0; // where the next sample goes into the delay lines
     std::int32_t offset = 0;   // <= 0: the read position relative to it, gliding to the target
     float envelope[2] = {};    // limiter, per channel
@@ -67,7 +67,7 @@ struct KavrelBlock {
     float releaseBound = 1000.0f;
     std::int32_t boundLast = -1;
 
-    double inputGain = 1.0;  // linear targets
+    double inputGain = 1.0; // linear targets
     double outputGain = 1.0;
     double keyGain = 1.0;
     bool rms = false;

@@ -51,8 +51,8 @@ Button* NewButton(Frame* parent, const Skin::Control& c, OGWorld* picture, std::
 } // namespace
 
 KavrelFrame::KavrelFrame(Kavrel* core, Frame* parent, const Point& position)
-    : PixMapDrawFrame(parent, position.x, position.y, GetEditorSize().x, GetEditorSize().y, 0, kBitmapRowShown,
-                      nullptr, 0, 'kvfr'),
+    : PixMapDrawFrame(parent, position.x, position.y, GetEditorSize().x, GetEditorSize().y, 0, kBitmapRowShown, nullptr,
+                      0, 'kvfr'),
       ControlContainer(core, this), TimerClient<KavrelFrame>(core, this), MessageSubscriber<KavrelFrame>(core),
       mCore(core), mEditorCommon(core->GetEditorCommon()), mSkin(GetRoot(), kEditorBitmap) {
     try {
@@ -233,10 +233,10 @@ void KavrelFrame::BuildMeters() {
                     {Skin::kMapLevelMeter2, Skin::kPointerX[2], 0}};
     const Artwork::Box& pointer = Skin::kPointerSize;
     for (const auto& f : floating) {
-        auto* meter = new FloatingImageAudioMeter(this, f.box.x, f.box.y, f.box.w, f.box.h, mPicture, f.imageX,
-                                                  Skin::kPointerY, f.imageX + Skin::kPointerMaskDx, Skin::kPointerY,
-                                                  pointer.w, pointer.h, f.anchorX, 5, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                  kBuffered, 0);
+        auto* meter =
+            new FloatingImageAudioMeter(this, f.box.x, f.box.y, f.box.w, f.box.h, mPicture, f.imageX, Skin::kPointerY,
+                                        f.imageX + Skin::kPointerMaskDx, Skin::kPointerY, pointer.w, pointer.h,
+                                        f.anchorX, 5, 0, 0, 0, 0, 0, 0, 0, 0, kBuffered, 0);
         Rect bar = meter->GetBarRect();
         bar.top += Skin::kFloatingBarTop;
         meter->SetBarRect(bar);
@@ -289,11 +289,10 @@ void KavrelFrame::BuildZoneRows() {
         // Zone i's fill and thumb share one strip of the skin.
         const std::int32_t strip = Skin::kZoneStripPitch * i;
         auto slider = [&](std::int32_t x, std::int32_t defaultValue) {
-            auto* s = new FilledPixMapSlider(this, x, y, Skin::kZoneSliderW, Skin::kZoneSliderH, Point{x, y},
-                                             Point{Skin::kZoneThumbX0 + strip, Skin::kZoneFillY},
-                                             Point{Skin::kZoneThumbW, Skin::kZoneSliderH},
-                                             Point{Skin::kZoneFillX0 + strip, Skin::kZoneFillY}, mPicture, kBuffered, 0,
-                                             99, defaultValue, 0);
+            auto* s = new FilledPixMapSlider(
+                this, x, y, Skin::kZoneSliderW, Skin::kZoneSliderH, Point{x, y},
+                Point{Skin::kZoneThumbX0 + strip, Skin::kZoneFillY}, Point{Skin::kZoneThumbW, Skin::kZoneSliderH},
+                Point{Skin::kZoneFillX0 + strip, Skin::kZoneFillY}, mPicture, kBuffered, 0, 99, defaultValue, 0);
             s->SetDisabledThumbOrigin(Point{Skin::kAttackSliderX, y});
             return s;
         };
@@ -368,8 +367,8 @@ void KavrelFrame::BuildGainAndTransferMapControls() {
     const std::int32_t limiterStyles[] = {kLeftCorners, kNoCorners, kNoCorners, kRightCorners};
     mLimiterGroup->SetRange(0, 3);
     for (std::int32_t k = 0; k < 4; ++k) {
-        auto* button = NewButton<PixMapButton>(
-            this, Skin::AtOwnPlace(Skin::kLimiterButtons[k], Skin::kLimiterStep), mPicture);
+        auto* button =
+            NewButton<PixMapButton>(this, Skin::AtOwnPlace(Skin::kLimiterButtons[k], Skin::kLimiterStep), mPicture);
         mLimiterButtons.push_back(button);
         mLimiterGroup->AddButton(button, k);
         RegisterParameter(button, 'limT', limiterStyles[k]);
@@ -493,8 +492,8 @@ void KavrelFrame::BuildKeySection() {
     mKeyInputArrows->mWrap = true;
     RegisterParameter(mKeyInputLeft, 'kins', kNoCorners);
     RegisterParameter(mKeyInputRight, 'kins', kRightCorners);
-    mKeyInputLabel = MakeReadout(this, Skin::kKeyInputLabel, choices ? kWhite : RGBColor{0xBBBB, 0xBBBB, 0xBBBB}, 0,
-                                 3, TextFrame::kCentre);
+    mKeyInputLabel = MakeReadout(this, Skin::kKeyInputLabel, choices ? kWhite : RGBColor{0xBBBB, 0xBBBB, 0xBBBB}, 0, 3,
+                                 TextFrame::kCentre);
     RegisterParameter(mKeyInputLabel, 'kins', kLeftCorners);
 
     auto keySlider = [&](const Artwork::Box& b, std::int32_t minimum, std::int32_t maximum, std::uint32_t id) {
@@ -515,8 +514,7 @@ void KavrelFrame::BuildKeySection() {
     };
     mKeyGainSlider = keySlider(Skin::kKeyGainSlider, -40, 40, 'kgan');
     Subscribe(mKeyGainSlider->GetControlMsgClassId(), 'kgsl', &KavrelFrame::OnKeyGainSlider);
-    arrows(Skin::kKeyGainDown, Skin::kKeyGainUp, Skin::kKeyGainStep, mKeyGainSlider, 'kgan', mKeyGainDown,
-           mKeyGainUp);
+    arrows(Skin::kKeyGainDown, Skin::kKeyGainUp, Skin::kKeyGainStep, mKeyGainSlider, 'kgan', mKeyGainDown, mKeyGainUp);
     mLookAheadSlider = keySlider(Skin::kLookAheadSlider, 0, 50, 'look');
     Subscribe(mLookAheadSlider->GetControlMsgClassId(), 'loks', &KavrelFrame::OnLookAheadSlider);
     Subscribe(mLookAheadSlider->GetControlMsgClassId(), 'lcds', &KavrelFrame::OnLatencyControlReleased);
@@ -528,8 +526,8 @@ void KavrelFrame::BuildKeySection() {
     const std::int32_t auditionStyles[] = {kLeftCorners, kNoCorners, kNoCorners, kRightCorners};
     mAuditionGroup->SetRange(0, 3);
     for (std::int32_t k = 0; k < 4; ++k) {
-        auto* button = NewButton<PixMapButton>(
-            this, Skin::AtOwnPlace(Skin::kAuditionButtons[k], Skin::kAuditionStep), mPicture);
+        auto* button =
+            NewButton<PixMapButton>(this, Skin::AtOwnPlace(Skin::kAuditionButtons[k], Skin::kAuditionStep), mPicture);
         mAuditionButtons.push_back(button);
         mAuditionGroup->AddButton(button, k);
         RegisterParameter(button, 'kAud', auditionStyles[k]);
@@ -559,8 +557,7 @@ void KavrelFrame::BuildBottomBar() {
     const std::int32_t workspaceStyles[] = {kLeftCorners, kRightCorners};
     mWorkspaceGroup->SetRange(0, 1);
     for (std::int32_t k = 0; k < 2; ++k) {
-        auto* button =
-            NewButton<PixMapButton>(this, Skin::AtOwnPlace(workspaces[k], Skin::kWorkspaceStep), mPicture);
+        auto* button = NewButton<PixMapButton>(this, Skin::AtOwnPlace(workspaces[k], Skin::kWorkspaceStep), mPicture);
         mWorkspaceButtons.push_back(button);
         mWorkspaceGroup->AddButton(button, k);
         RegisterParameter(button, 'wksp', workspaceStyles[k]);

@@ -186,8 +186,8 @@ private:
     StaticTextPMFrame* MakeReadout(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width,
                                    std::int32_t height, const RGBColor& colour, std::int32_t offsetX,
                                    std::int32_t baseline, std::int16_t justification);
-    StaticTextPMFrame* MakeReadout(Frame* parent, const Artwork::Box& box, const RGBColor& colour,
-                                   std::int32_t offsetX, std::int32_t baseline, std::int16_t justification);
+    StaticTextPMFrame* MakeReadout(Frame* parent, const Artwork::Box& box, const RGBColor& colour, std::int32_t offsetX,
+                                   std::int32_t baseline, std::int16_t justification);
     // Taps, children, groups and helpers; also what a failed construction had made.
     void DeleteOwned() noexcept;
     void RegisterParameter(Frame* frame, std::uint32_t id, std::int32_t style, bool touchOnly = false);

@@ -155,8 +155,7 @@ void KavrelFrame::UpdateAttackControls(std::int32_t zone) {
 }
 
 void KavrelFrame::UpdateReleaseControls(std::int32_t zone) {
-    SetSuspended(200 + zone, mReleaseSliders[zone],
-                 StepIndexOf(ReleaseStepTable, Workspace()->GetZoneRelease(zone)));
+    SetSuspended(200 + zone, mReleaseSliders[zone], StepIndexOf(ReleaseStepTable, Workspace()->GetZoneRelease(zone)));
     UpdateReleaseReadout(zone);
 }
 

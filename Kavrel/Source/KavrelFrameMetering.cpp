@@ -98,13 +98,13 @@ void KavrelFrame::UpdateFloatingMeterScale() {
     const struct {
         float floor;
         Point backgrounds[3];
-    } scales[] = {{-25.7f, {{Skin::kScale0MeterX[0], y}, {Skin::kScale0MeterX[1], y}, {Skin::kScale0MeterX[2], y}}},
-                  {-51.4f,
-                   {{Skin::kMapInputMeter.x, Skin::kMapInputMeter.y},
-                    {Skin::kMapLevelMeter1.x, Skin::kMapLevelMeter1.y},
-                    {Skin::kMapLevelMeter2.x, Skin::kMapLevelMeter2.y}}},
-                  {-(257.0f / 3.0f),
-                   {{Skin::kScale2MeterX[0], y}, {Skin::kScale2MeterX[1], y}, {Skin::kScale2MeterX[2], y}}}};
+    } scales[] = {
+        {-25.7f, {{Skin::kScale0MeterX[0], y}, {Skin::kScale0MeterX[1], y}, {Skin::kScale0MeterX[2], y}}},
+        {-51.4f,
+         {{Skin::kMapInputMeter.x, Skin::kMapInputMeter.y},
+          {Skin::kMapLevelMeter1.x, Skin::kMapLevelMeter1.y},
+          {Skin::kMapLevelMeter2.x, Skin::kMapLevelMeter2.y}}},
+        {-(257.0f / 3.0f), {{Skin::kScale2MeterX[0], y}, {Skin::kScale2MeterX[1], y}, {Skin::kScale2MeterX[2], y}}}};
     const std::int32_t v = std::clamp<std::int32_t>(Workspace()->GetIOMapViewController()->GetValue(), 0, 2);
     const Point levelOffset{659, 77};
     for (std::size_t j = 0; j < mFloatingMeters.size() && j < 3; ++j) {

@@ -39,13 +39,8 @@ std::int32_t TruncateToCoordinate(double v) {
 
 KavrelIOMap::KavrelIOMap(Kavrel* core, Frame* parent, const Point& position, const Point& size, OGWorld* picture)
     : Frame(parent, position.x, position.y, size.x, size.y, kWantsHoverMoves | kBuffered, kTag),
-      TimerClient<KavrelIOMap>(core, this),
-      MessageSubscriber<KavrelIOMap>(core),
-      ParameterHiliteAwareFrame(this),
-      mCore(core),
-      mEditorCommon(core->GetEditorCommon()),
-      mPicture(picture),
-      mCurveWidth(size.x - 22) {
+      TimerClient<KavrelIOMap>(core, this), MessageSubscriber<KavrelIOMap>(core), ParameterHiliteAwareFrame(this),
+      mCore(core), mEditorCommon(core->GetEditorCommon()), mPicture(picture), mCurveWidth(size.x - 22) {
     if (mPicture) {
         for (std::size_t i = 0; i < mColours.size(); ++i)
             mPicture->GetPixel(kColourSamples[i], mColours[i]);
@@ -80,8 +75,8 @@ void KavrelIOMap::AttachToWorkspace() {
     mWorkspace = workspace;
     MessageSubscriber<KavrelIOMap>::Subscribe(mWorkspace->GetMsgClassId(KavrelWorkspace::kMsgClass),
                                               kWorkspaceSubscription, &KavrelIOMap::OnWorkspaceMessage, true);
-    MessageSubscriber<KavrelIOMap>::Subscribe(mWorkspace->GetIOMapViewController()->GetMsgClassId(),
-                                              kViewSubscription, &KavrelIOMap::OnViewControllerChanged, true);
+    MessageSubscriber<KavrelIOMap>::Subscribe(mWorkspace->GetIOMapViewController()->GetMsgClassId(), kViewSubscription,
+                                              &KavrelIOMap::OnViewControllerChanged, true);
     MessageSubscriber<KavrelIOMap>::Subscribe(mWorkspace->GetIOMapAdvancedViewController()->GetMsgClassId(),
                                               kAdvancedViewSubscription, &KavrelIOMap::OnViewControllerChanged, true);
     Redraw(nullptr, true);

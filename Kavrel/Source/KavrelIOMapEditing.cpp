@@ -133,7 +133,10 @@ void KavrelIOMap::Press(std::int32_t x, std::int32_t y) {
     mStartRatio = mWorkspace->GetZoneRatio(mDragBoundary);
     mStartValue = GetHandleValue(mDragBoundary, mDragKind);
     if (mDragKind == kMiddleHandle) {
-        const std::int32_t mode = mLinks == (kLinkUp | kLinkDown) ? 2 : mLinks == kLinkUp ? 1 : mLinks == kLinkDown ? -1 : 0;
+        const std::int32_t mode = mLinks == (kLinkUp | kLinkDown) ? 2
+                                  : mLinks == kLinkUp             ? 1
+                                  : mLinks == kLinkDown           ? -1
+                                                                  : 0;
         const auto [minimum, maximum] = mWorkspace->GetBoundaryShiftRange(mDragBoundary, mode);
         mDeltaUpper = maximum - mStartIn[std::size_t(mDragBoundary)];
         mDeltaLower = minimum - mStartIn[std::size_t(mDragBoundary)];
@@ -150,7 +153,10 @@ void KavrelIOMap::Press(std::int32_t x, std::int32_t y) {
 }
 
 std::pair<float, float> KavrelIOMap::GetDragDeltaRange(std::int32_t boundary, bool output) const {
-    const std::int32_t mode = mLinks == (kLinkUp | kLinkDown) ? 2 : mLinks == kLinkUp ? 1 : mLinks == kLinkDown ? -1 : 0;
+    const std::int32_t mode = mLinks == (kLinkUp | kLinkDown) ? 2
+                              : mLinks == kLinkUp             ? 1
+                              : mLinks == kLinkDown           ? -1
+                                                              : 0;
     const auto [minimum, maximum] = mWorkspace->GetBoundaryRange(boundary, output, mode);
     const float start = (output ? mStartOut : mStartIn)[std::size_t(boundary)];
     return {maximum - start, minimum - start};

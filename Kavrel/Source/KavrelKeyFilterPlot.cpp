@@ -52,11 +52,9 @@ private:
 } // namespace
 
 KavrelKeyFilterPlot::KavrelKeyFilterPlot(Kavrel* plugin, Frame* parent, std::int32_t x, std::int32_t y)
-    : Frame(parent, x, y, kWidth, kHeight, kWantsHoverMoves | kBuffered, 0),
-      MessageSubscriber<KavrelKeyFilterPlot>(plugin),
-      KavrelWorkspaceObserver(plugin, plugin->GetEditorCommon()),
-      mPlugin(plugin),
-      mSkin(GetRoot(), kSkinResource),
+    : Frame(parent, x, y, kWidth, kHeight, kWantsHoverMoves | kBuffered, 0), MessageSubscriber<KavrelKeyFilterPlot>(
+                                                                                 plugin),
+      KavrelWorkspaceObserver(plugin, plugin->GetEditorCommon()), mPlugin(plugin), mSkin(GetRoot(), kSkinResource),
       mProcessor(plugin->GetProcessor()) {
     namespace Skin = Artwork::Skin;
     static constexpr Point kColourSamples[6] = {{Skin::kCurveColourX, Skin::kCurveColourY},
@@ -297,9 +295,9 @@ void KavrelKeyFilterPlot::Press(std::int32_t x, std::int32_t y) {
             drag->startHz = CurrentWorkspace()->GetKeyFilterFreq(i);
             drag->startGain = Has(m.mask, kFilterParamGain) ? GetFilterParameter(m.filter, kFilterParamGain) : 0.0f;
             drag->shapeBit = ShapeBitOf(m.mask);
-            drag->startShape = drag->shapeBit
-                                   ? MapFilterShape(type, drag->shapeBit, GetFilterParameter(m.filter, drag->shapeBit), false)
-                                   : 0.0f;
+            drag->startShape = drag->shapeBit ? MapFilterShape(type, drag->shapeBit,
+                                                               GetFilterParameter(m.filter, drag->shapeBit), false)
+                                              : 0.0f;
             drag->mode = ModeFromModifiers();
             drag->shapeDrag = GetRoot()->IsControlDown() && drag->shapeBit != 0;
             mDrag = std::move(drag);

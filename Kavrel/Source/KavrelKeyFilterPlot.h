@@ -53,7 +53,7 @@ public:
         float startHz;        // the workspace's frequency at the press
         float startGain;      // dB
         std::int32_t shapeBit;
-        float startShape;     // 0..1
+        float startShape; // 0..1
         std::int32_t mode;
         bool shapeDrag;
     };

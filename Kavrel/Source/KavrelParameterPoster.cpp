@@ -12,14 +12,14 @@ constexpr std::int32_t kKeyAutoOutGain = 0;
 constexpr std::int32_t kKeyRMS = 1;
 constexpr std::int32_t kKeyLimiterSpeed = 2;
 constexpr std::int32_t kKeyKeyInput = 3;
-constexpr std::int32_t kKeyKeyFilterType = 10;  // + key filter
+constexpr std::int32_t kKeyKeyFilterType = 10; // + key filter
 constexpr std::int32_t kKeyKeyAudition = 13;
 constexpr std::int32_t kKeyAdvancedView = 14;
 constexpr std::int32_t kKeyLinkUp = 15;
 constexpr std::int32_t kKeyLinkDown = 16;
 constexpr std::int32_t kKeyMapView = 18;
-constexpr std::int32_t kKeyAttackLink = 19;   // + host zone
-constexpr std::int32_t kKeyReleaseLink = 23;  // + host zone
+constexpr std::int32_t kKeyAttackLink = 19;  // + host zone
+constexpr std::int32_t kKeyReleaseLink = 23; // + host zone
 constexpr std::int32_t kNumHostZones = 4;
 
 // The digit of ids such as 'inz3' (1 .. 9), or 0 when the last character is no digit.
@@ -31,9 +31,7 @@ std::int32_t DigitOf(std::uint32_t id) {
 // The id with the last character replaced by '1': the family of a numbered id.
 std::uint32_t FamilyOf(std::uint32_t id) { return (id & ~0xFFu) | '1'; }
 
-std::uint32_t Numbered(std::uint32_t first, std::int32_t offset) {
-    return first + static_cast<std::uint32_t>(offset);
-}
+std::uint32_t Numbered(std::uint32_t first, std::int32_t offset) { return first + static_cast<std::uint32_t>(offset); }
 
 float Flag(bool on) { return on ? 1.0f : 0.0f; }
 
@@ -42,10 +40,10 @@ float Flag(bool on) { return on ? 1.0f : 0.0f; }
 // Kept by hand, not taken from the record table: hosts are sent a workspace switch in this order,
 // family by family, with 'ratX' after the ratios.
 const std::array<std::uint32_t, 59> KavrelParameterPoster::ParameterIdTable = {
-    'kins', 'krms', 'look', 'kfT1', 'kfT2', 'kfT3', 'kfE1', 'kfE2', 'kfE3', 'kfF1', 'kfF2', 'kfF3',
-    'kfg1', 'kfg2', 'kfg3', 'kfS1', 'kfS2', 'kfS3', 'kgan', 'kAud', 'inGn', 'outG', 'outA', 'limT',
-    'inz1', 'inz2', 'inz3', 'inz4', 'inz5', 'rat1', 'rat2', 'rat3', 'rat4', 'ratX', 'mxOu', 'atz1',
-    'atz2', 'atz3', 'atz4', 'rez1', 'rez2', 'rez3', 'rez4', 'wksp', 'adva', 'lnkU', 'lnkD', '1stZ',
+    'kins', 'krms', 'look', 'kfT1', 'kfT2', 'kfT3', 'kfE1', 'kfE2', 'kfE3', 'kfF1', 'kfF2',        'kfF3',
+    'kfg1', 'kfg2', 'kfg3', 'kfS1', 'kfS2', 'kfS3', 'kgan', 'kAud', 'inGn', 'outG', 'outA',        'limT',
+    'inz1', 'inz2', 'inz3', 'inz4', 'inz5', 'rat1', 'rat2', 'rat3', 'rat4', 'ratX', 'mxOu',        'atz1',
+    'atz2', 'atz3', 'atz4', 'rez1', 'rez2', 'rez3', 'rez4', 'wksp', 'adva', 'lnkU', 'lnkD',        '1stZ',
     'ioSc', 'aLk1', 'aLk2', 'aLk3', 'aLk4', 'rLk1', 'rLk2', 'rLk3', 'rLk4', 'seKf', kNoParameterId};
 
 KavrelParameterPoster::KavrelParameterPoster(PluginCore* plugin, KavrelEditorCommon* common)
@@ -83,16 +81,26 @@ std::int32_t KavrelParameterPoster::GetKeyFilterIndexOfId(std::uint32_t id) {
 
 std::uint32_t KavrelParameterPoster::GetParameterIdOfKey(std::int32_t key) {
     switch (key) {
-    case kKeyAutoOutGain: return 'outA';
-    case kKeyRMS: return 'krms';
-    case kKeyLimiterSpeed: return 'limT';
-    case kKeyKeyInput: return 'kins';
-    case kKeyKeyAudition: return 'kAud';
-    case kKeyAdvancedView: return 'adva';
-    case kKeyLinkUp: return 'lnkU';
-    case kKeyLinkDown: return 'lnkD';
-    case kKeyMapView: return 'ioSc';
-    default: break;
+    case kKeyAutoOutGain:
+        return 'outA';
+    case kKeyRMS:
+        return 'krms';
+    case kKeyLimiterSpeed:
+        return 'limT';
+    case kKeyKeyInput:
+        return 'kins';
+    case kKeyKeyAudition:
+        return 'kAud';
+    case kKeyAdvancedView:
+        return 'adva';
+    case kKeyLinkUp:
+        return 'lnkU';
+    case kKeyLinkDown:
+        return 'lnkD';
+    case kKeyMapView:
+        return 'ioSc';
+    default:
+        break;
     }
     if (key >= kKeyKeyFilterType && key < kKeyKeyFilterType + KavrelWorkspace::kNumKeyFilters)
         return Numbered('kfT1', key - kKeyKeyFilterType);
@@ -135,19 +143,43 @@ void KavrelParameterPoster::OnWorkspaceMessage(MsgCode code) {
         return;
     const auto a = static_cast<std::int32_t>(GetMessageArgument());
     switch (code) {
-    case KavrelWorkspace::kMsgOutputGain: PostParameter('outG'); break;
-    case KavrelWorkspace::kMsgInputGain: PostParameter('inGn'); break;
-    case KavrelWorkspace::kMsgKeyGain: PostParameter('kgan'); break;
-    case KavrelWorkspace::kMsgLookAhead: PostParameter('look'); break;
-    case KavrelWorkspace::kMsgKeyFilterSelected: PostParameter('seKf'); break;
-    case KavrelWorkspace::kMsgFirstActiveZone: PostParameter('1stZ'); break;
-    case KavrelWorkspace::kMsgKeyFilterEnabled: PostParameter(Numbered('kfE1', a)); break;
-    case KavrelWorkspace::kMsgKeyFilterFreq: PostParameter(Numbered('kfF1', a)); break;
-    case KavrelWorkspace::kMsgKeyFilterGain: PostParameter(Numbered('kfg1', a)); break;
-    case KavrelWorkspace::kMsgKeyFilterShape: PostParameter(Numbered('kfS1', a)); break;
+    case KavrelWorkspace::kMsgOutputGain:
+        PostParameter('outG');
+        break;
+    case KavrelWorkspace::kMsgInputGain:
+        PostParameter('inGn');
+        break;
+    case KavrelWorkspace::kMsgKeyGain:
+        PostParameter('kgan');
+        break;
+    case KavrelWorkspace::kMsgLookAhead:
+        PostParameter('look');
+        break;
+    case KavrelWorkspace::kMsgKeyFilterSelected:
+        PostParameter('seKf');
+        break;
+    case KavrelWorkspace::kMsgFirstActiveZone:
+        PostParameter('1stZ');
+        break;
+    case KavrelWorkspace::kMsgKeyFilterEnabled:
+        PostParameter(Numbered('kfE1', a));
+        break;
+    case KavrelWorkspace::kMsgKeyFilterFreq:
+        PostParameter(Numbered('kfF1', a));
+        break;
+    case KavrelWorkspace::kMsgKeyFilterGain:
+        PostParameter(Numbered('kfg1', a));
+        break;
+    case KavrelWorkspace::kMsgKeyFilterShape:
+        PostParameter(Numbered('kfS1', a));
+        break;
     // The top zone's entry (a = 4) forms 'atz5' / 'rez5', which the core ignores.
-    case KavrelWorkspace::kMsgAttack: PostParameter(Numbered('atz1', KavrelWorkspace::MapHostZoneIndex(a))); break;
-    case KavrelWorkspace::kMsgRelease: PostParameter(Numbered('rez1', KavrelWorkspace::MapHostZoneIndex(a))); break;
+    case KavrelWorkspace::kMsgAttack:
+        PostParameter(Numbered('atz1', KavrelWorkspace::MapHostZoneIndex(a)));
+        break;
+    case KavrelWorkspace::kMsgRelease:
+        PostParameter(Numbered('rez1', KavrelWorkspace::MapHostZoneIndex(a)));
+        break;
     case KavrelWorkspace::kMsgIOMap: {
         const std::int32_t top = ws->GetTopBoundary();
         for (KavrelWorkspace::ZoneIterator it(*ws, false); it.IsValid(); it.Next()) {
@@ -160,7 +192,8 @@ void KavrelParameterPoster::OnWorkspaceMessage(MsgCode code) {
         PostParameter('mxOu', true);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -220,16 +253,26 @@ float KavrelParameterPoster::GetParameterValue(std::uint32_t id) const {
         break;
     }
     switch (id) {
-    case 'mxOu': return ws->GetZoneBoundary(ws->GetTopBoundary(), true);
-    case 'inGn': return ws->GetInputGainDb();
-    case 'outG': return ws->GetOutputGainDb();
-    case 'kgan': return ws->GetKeyGain();
-    case 'look': return ws->GetLookAheadTime();
-    case 'kAud': return float(common->GetKeyAuditionController()->GetValue());
-    case 'wksp': return float(common->GetWorkspaceSelector()->GetValue());
-    case '1stZ': return float(ws->GetFirstActiveZone());
-    case 'seKf': return float(ws->GetSelectedKeyFilter());
-    default: break;
+    case 'mxOu':
+        return ws->GetZoneBoundary(ws->GetTopBoundary(), true);
+    case 'inGn':
+        return ws->GetInputGainDb();
+    case 'outG':
+        return ws->GetOutputGainDb();
+    case 'kgan':
+        return ws->GetKeyGain();
+    case 'look':
+        return ws->GetLookAheadTime();
+    case 'kAud':
+        return float(common->GetKeyAuditionController()->GetValue());
+    case 'wksp':
+        return float(common->GetWorkspaceSelector()->GetValue());
+    case '1stZ':
+        return float(ws->GetFirstActiveZone());
+    case 'seKf':
+        return float(ws->GetSelectedKeyFilter());
+    default:
+        break;
     }
     const GenericControl* controller = GetWorkspaceControllerOfId(*ws, id);
     return controller ? float(controller->GetValue()) : 0.0f;
@@ -237,14 +280,23 @@ float KavrelParameterPoster::GetParameterValue(std::uint32_t id) const {
 
 GenericControl* KavrelParameterPoster::GetWorkspaceControllerOfId(KavrelWorkspace& workspace, std::uint32_t id) {
     switch (id) {
-    case 'kins': return workspace.GetKeyInputController();
-    case 'krms': return workspace.GetRMSController();
-    case 'limT': return workspace.GetLimiterSpeedController();
-    case 'lnkU': return workspace.GetIOMapHandleLinkUpController();
-    case 'lnkD': return workspace.GetIOMapHandleLinkDownController();
-    case 'ioSc': return workspace.GetIOMapViewController();
-    case 'adva': return workspace.GetIOMapAdvancedViewController();
-    case 'outA': return workspace.GetAutoOutGainController();
-    default: return nullptr;
+    case 'kins':
+        return workspace.GetKeyInputController();
+    case 'krms':
+        return workspace.GetRMSController();
+    case 'limT':
+        return workspace.GetLimiterSpeedController();
+    case 'lnkU':
+        return workspace.GetIOMapHandleLinkUpController();
+    case 'lnkD':
+        return workspace.GetIOMapHandleLinkDownController();
+    case 'ioSc':
+        return workspace.GetIOMapViewController();
+    case 'adva':
+        return workspace.GetIOMapAdvancedViewController();
+    case 'outA':
+        return workspace.GetAutoOutGainController();
+    default:
+        return nullptr;
     }
 }

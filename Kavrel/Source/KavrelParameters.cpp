@@ -57,18 +57,41 @@ bool IsCurveId(std::uint32_t id) {
 void Kavrel::ApplyZoneOrFilterValue(KavrelWorkspace& workspace, std::uint32_t id, std::int32_t zone,
                                     std::int32_t filter, float value) {
     switch (Family(id)) {
-    case 'inz0': workspace.SetZoneThresholdFromHost(zone, value, false, true); return;
-    case 'rat0': workspace.SetZoneRatioFromHost(zone, value, 0); return;
-    case 'atz0': workspace.SetZoneAttack(zone, value, false); return;
-    case 'rez0': workspace.SetZoneRelease(zone, value, false); return;
-    case 'aLk0': workspace.SetControllerFromHost(*workspace.GetZoneAttackLinkController(zone), IntOf(value)); return;
-    case 'rLk0': workspace.SetControllerFromHost(*workspace.GetZoneReleaseLinkController(zone), IntOf(value)); return;
-    case 'kfF0': workspace.SetKeyFilterFreq(filter, value, false); return;
-    case 'kfg0': workspace.SetKeyFilterGain(filter, value, false); return;
-    case 'kfS0': workspace.SetKeyFilterShape(filter, value, false); return;
-    case 'kfE0': workspace.SetKeyFilterEnabled(filter, value != 0.0f, false); return;
-    case 'kfT0': workspace.SetControllerFromHost(*workspace.GetKeyFilterTypeController(filter), IntOf(value)); return;
-    default: return;
+    case 'inz0':
+        workspace.SetZoneThresholdFromHost(zone, value, false, true);
+        return;
+    case 'rat0':
+        workspace.SetZoneRatioFromHost(zone, value, 0);
+        return;
+    case 'atz0':
+        workspace.SetZoneAttack(zone, value, false);
+        return;
+    case 'rez0':
+        workspace.SetZoneRelease(zone, value, false);
+        return;
+    case 'aLk0':
+        workspace.SetControllerFromHost(*workspace.GetZoneAttackLinkController(zone), IntOf(value));
+        return;
+    case 'rLk0':
+        workspace.SetControllerFromHost(*workspace.GetZoneReleaseLinkController(zone), IntOf(value));
+        return;
+    case 'kfF0':
+        workspace.SetKeyFilterFreq(filter, value, false);
+        return;
+    case 'kfg0':
+        workspace.SetKeyFilterGain(filter, value, false);
+        return;
+    case 'kfS0':
+        workspace.SetKeyFilterShape(filter, value, false);
+        return;
+    case 'kfE0':
+        workspace.SetKeyFilterEnabled(filter, value != 0.0f, false);
+        return;
+    case 'kfT0':
+        workspace.SetControllerFromHost(*workspace.GetKeyFilterTypeController(filter), IntOf(value));
+        return;
+    default:
+        return;
     }
 }
 
@@ -111,9 +134,8 @@ void Kavrel::SetParameterValue(const ParameterRecord* record, float value) {
         // the host's to correct.
         if (batch || mBatch || mRestoring || (moved->mFlags & kParamFollowsHostOnlyWithEditor))
             continue;
-        const bool changed = moved == record
-                                 ? std::fabs(after[i] - value) > 1.0e-4f * std::max(1.0f, std::fabs(value))
-                                 : after[i] != before[i];
+        const bool changed = moved == record ? std::fabs(after[i] - value) > 1.0e-4f * std::max(1.0f, std::fabs(value))
+                                             : after[i] != before[i];
         if (changed)
             PostParameterToHost(moved->mId, after[i], false);
     }
@@ -149,14 +171,30 @@ bool Kavrel::ApplyParameterValue(const ParameterRecord* record, float value) {
         return true;
     }
     switch (id) {
-    case 'mxOu': workspace->SetMaxOutFromHost(value); break;
-    case '1stZ': workspace->SetFirstActiveZoneFromHost(IntOf(value)); break;
-    case 'inGn': workspace->SetInputGain(value, false); break;
-    case 'outG': workspace->SetOutputGain(value, false); break;
-    case 'kgan': workspace->SetKeyGain(value, false); break;
-    case 'look': workspace->SetLookAheadTime(value, false); break;
-    case 'seKf': workspace->SetSelectedKeyFilter(IntOf(value), false); break;
-    case 'kAud': mEditorCommon->GetKeyAuditionController()->SetValueSilently(IntOf(value)); break;
+    case 'mxOu':
+        workspace->SetMaxOutFromHost(value);
+        break;
+    case '1stZ':
+        workspace->SetFirstActiveZoneFromHost(IntOf(value));
+        break;
+    case 'inGn':
+        workspace->SetInputGain(value, false);
+        break;
+    case 'outG':
+        workspace->SetOutputGain(value, false);
+        break;
+    case 'kgan':
+        workspace->SetKeyGain(value, false);
+        break;
+    case 'look':
+        workspace->SetLookAheadTime(value, false);
+        break;
+    case 'seKf':
+        workspace->SetSelectedKeyFilter(IntOf(value), false);
+        break;
+    case 'kAud':
+        mEditorCommon->GetKeyAuditionController()->SetValueSilently(IntOf(value));
+        break;
     default:
         if (GenericControl* controller = KavrelParameterPoster::GetWorkspaceControllerOfId(*workspace, id))
             workspace->SetControllerFromHost(*controller, IntOf(value));
@@ -183,35 +221,74 @@ void Kavrel::SyncControlsFromParameter(const ParameterRecord* record, float valu
     const std::int32_t filter = KavrelParameterPoster::GetKeyFilterIndexOfId(id);
     if (IsZoneId(id) || filter >= 0) {
         switch (Family(id)) {
-        case 'inz0': workspace->SetZoneThreshold(zone, value, true, true); return;
-        case 'rat0': workspace->SetZoneRatio(zone, value, 0, true); return;
-        case 'atz0': workspace->SetZoneAttack(zone, value, true); return;
-        case 'rez0': workspace->SetZoneRelease(zone, value, true); return;
-        case 'aLk0': workspace->GetZoneAttackLinkController(zone)->ForceSetValue(IntOf(value)); return;
-        case 'rLk0': workspace->GetZoneReleaseLinkController(zone)->ForceSetValue(IntOf(value)); return;
-        case 'kfF0': workspace->SetKeyFilterFreq(filter, value, true); return;
-        case 'kfg0': workspace->SetKeyFilterGain(filter, value, true); return;
-        case 'kfS0': workspace->SetKeyFilterShape(filter, value, true); return;
-        case 'kfE0': workspace->SetKeyFilterEnabled(filter, value != 0.0f, true); return;
-        case 'kfT0': workspace->GetKeyFilterTypeController(filter)->ForceSetValue(IntOf(value)); return;
-        default: return;
+        case 'inz0':
+            workspace->SetZoneThreshold(zone, value, true, true);
+            return;
+        case 'rat0':
+            workspace->SetZoneRatio(zone, value, 0, true);
+            return;
+        case 'atz0':
+            workspace->SetZoneAttack(zone, value, true);
+            return;
+        case 'rez0':
+            workspace->SetZoneRelease(zone, value, true);
+            return;
+        case 'aLk0':
+            workspace->GetZoneAttackLinkController(zone)->ForceSetValue(IntOf(value));
+            return;
+        case 'rLk0':
+            workspace->GetZoneReleaseLinkController(zone)->ForceSetValue(IntOf(value));
+            return;
+        case 'kfF0':
+            workspace->SetKeyFilterFreq(filter, value, true);
+            return;
+        case 'kfg0':
+            workspace->SetKeyFilterGain(filter, value, true);
+            return;
+        case 'kfS0':
+            workspace->SetKeyFilterShape(filter, value, true);
+            return;
+        case 'kfE0':
+            workspace->SetKeyFilterEnabled(filter, value != 0.0f, true);
+            return;
+        case 'kfT0':
+            workspace->GetKeyFilterTypeController(filter)->ForceSetValue(IntOf(value));
+            return;
+        default:
+            return;
         }
     }
     switch (id) {
-    case 'mxOu': workspace->SetMaxOut(value, true); break;
-    case '1stZ': workspace->SetFirstActiveZone(IntOf(value), true); break;
-    case 'inGn': workspace->SetInputGain(value, true); break;
-    case 'outG': workspace->SetOutputGain(value, true); break;
-    case 'kgan': workspace->SetKeyGain(value, true); break;
+    case 'mxOu':
+        workspace->SetMaxOut(value, true);
+        break;
+    case '1stZ':
+        workspace->SetFirstActiveZone(IntOf(value), true);
+        break;
+    case 'inGn':
+        workspace->SetInputGain(value, true);
+        break;
+    case 'outG':
+        workspace->SetOutputGain(value, true);
+        break;
+    case 'kgan':
+        workspace->SetKeyGain(value, true);
+        break;
     case 'look':
         workspace->SetLookAheadTime(value, true);
         // The processor's delay has followed the announcement; the host's delay compensation
         // must follow it too.
         UpdateLatency();
         break;
-    case 'seKf': workspace->SetSelectedKeyFilter(IntOf(value), true); break;
-    case 'kAud': mEditorCommon->GetKeyAuditionController()->ForceSetValue(IntOf(value)); break;
-    case 'wksp': mEditorCommon->GetWorkspaceSelector()->ForceSetValue(IntOf(value)); break;
+    case 'seKf':
+        workspace->SetSelectedKeyFilter(IntOf(value), true);
+        break;
+    case 'kAud':
+        mEditorCommon->GetKeyAuditionController()->ForceSetValue(IntOf(value));
+        break;
+    case 'wksp':
+        mEditorCommon->GetWorkspaceSelector()->ForceSetValue(IntOf(value));
+        break;
     default:
         if (GenericControl* controller = KavrelParameterPoster::GetWorkspaceControllerOfId(*workspace, id))
             controller->ForceSetValue(IntOf(value));

@@ -161,8 +161,7 @@ void KavrelProcessor::AttachToWorkspace() {
     if (!ws)
         return;
     mWorkspace.store(ws, std::memory_order_release);
-    Subscribe(ws->GetMsgClassId(KavrelWorkspace::kMsgClass), kSubWorkspace, &KavrelProcessor::OnWorkspaceMessage,
-              true);
+    Subscribe(ws->GetMsgClassId(KavrelWorkspace::kMsgClass), kSubWorkspace, &KavrelProcessor::OnWorkspaceMessage, true);
     for (std::int32_t i = 0; i < kNumKeyFilters; ++i)
         Subscribe(ws->GetKeyFilterTypeController(i)->GetMsgClassId(), kSubKeyFilterType + i,
                   &KavrelProcessor::OnKeyFilterTypeChanged, true);
@@ -238,9 +237,15 @@ void KavrelProcessor::OnWorkspaceMessage(MsgCode code) {
     const auto a = static_cast<std::int32_t>(CurrentA());
     const bool filterIndex = a >= 0 && a < kNumKeyFilters;
     switch (code) {
-    case KavrelWorkspace::kMsgIOMap: RebuildIOMapTables(); break;
-    case KavrelWorkspace::kMsgAttack: ComputeAttackCoefficients(a); break;
-    case KavrelWorkspace::kMsgRelease: ComputeReleaseCoefficients(a); break;
+    case KavrelWorkspace::kMsgIOMap:
+        RebuildIOMapTables();
+        break;
+    case KavrelWorkspace::kMsgAttack:
+        ComputeAttackCoefficients(a);
+        break;
+    case KavrelWorkspace::kMsgRelease:
+        ComputeReleaseCoefficients(a);
+        break;
     case KavrelWorkspace::kMsgKeyFilterFreq:
         if (filterIndex)
             UpdateKeyFilterFrequency(a, true);
@@ -253,13 +258,18 @@ void KavrelProcessor::OnWorkspaceMessage(MsgCode code) {
         if (filterIndex)
             UpdateKeyFilterShape(a, true);
         break;
-    case KavrelWorkspace::kMsgKeyFilterEnabled: SendKeyFilterResponse(a); break;
-    case KavrelWorkspace::kMsgLookAhead: UpdateLookAheadTarget(); break;
+    case KavrelWorkspace::kMsgKeyFilterEnabled:
+        SendKeyFilterResponse(a);
+        break;
+    case KavrelWorkspace::kMsgLookAhead:
+        UpdateLookAheadTarget();
+        break;
     case kMsgClassDestroyed:
         // The workspace goes before the processor only when its owner is being torn down.
         mWorkspace.store(nullptr, std::memory_order_release);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -29,9 +29,9 @@ namespace KAVREL_KERNEL_NAMESPACE {
 namespace {
 
 constexpr std::int32_t kChunk = kKavrelChunk;
-constexpr double kKeyFloor = 1e-10;      // keeps the detector off zero in silence
+constexpr double kKeyFloor = 1e-10;        // keeps the detector off zero in silence
 constexpr double kMeanSquareFloor = 1e-30; // keeps its single-precision copy normal
-constexpr float kLimiterKnee = 0.70795f; // about -3 dB
+constexpr float kLimiterKnee = 0.70795f;   // about -3 dB
 constexpr float kLimiterSoftStart = 0.5f;
 constexpr float kLimiterCurveEnd = 1.5f;
 constexpr float kLimiterCeiling = 1.0f;
@@ -92,7 +92,6 @@ inline VF CleanSamples(VF x) {
     const VF v = AsF(AndNotI(bad, AsI(x)));
     return MinVF(MaxVF(v, SetF(-kInputLimit)), SetF(kInputLimit));
 }
-
 
 // --- Key filters ----------------------------------------------------------------------------------
 
@@ -832,7 +831,9 @@ struct Engine {
         CopyFloats(to, ring + at, first);
         CopyFloats(to + first, ring, count - first);
     }
-    std::int32_t Wrap(std::int32_t p) const { return p >= st.lineLength ? p - st.lineLength : (p < 0 ? p + st.lineLength : p); }
+    std::int32_t Wrap(std::int32_t p) const {
+        return p >= st.lineLength ? p - st.lineLength : (p < 0 ? p + st.lineLength : p);
+    }
 
     // Pass 6: look-ahead delay, gains, limiter and outputs.
     void Outputs(std::int32_t start, std::int32_t count, std::int32_t padded) {

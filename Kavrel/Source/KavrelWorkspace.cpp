@@ -14,12 +14,10 @@ namespace {
 constexpr MsgSubRef kSubAutoGain = 1;
 constexpr MsgSubRef kSubTopRatioExtension = 2;
 constexpr MsgSubRef kSubRMS = 3;
-constexpr MsgSubRef kSubAttackLink = 100;   // + zone
-constexpr MsgSubRef kSubReleaseLink = 200;  // + zone
+constexpr MsgSubRef kSubAttackLink = 100;  // + zone
+constexpr MsgSubRef kSubReleaseLink = 200; // + zone
 
-std::int32_t KeyInputMinimum(const ChannelConfiguration& configuration) {
-    return configuration.inputs >= 2 ? -1 : 0;
-}
+std::int32_t KeyInputMinimum(const ChannelConfiguration& configuration) { return configuration.inputs >= 2 ? -1 : 0; }
 
 std::int32_t KeyInputMaximum(const ChannelConfiguration& configuration, bool hasSideChainInput) {
     return configuration.inputs - 1 + (hasSideChainInput ? 1 : 0);
@@ -35,8 +33,8 @@ KavrelWorkspace::KavrelWorkspace(PluginServices* services, const ChannelConfigur
       mAutoOutGainController(services, false), mTopZoneRatioExtController(services, false),
       mRMSController(services, false), mLimiterSpeedController(services, 0, 3, 0, 0),
       mIOMapHandleLinkUpController(services, false), mIOMapHandleLinkDownController(services, false),
-      mKeyInputController(services, KeyInputMinimum(configuration),
-                          KeyInputMaximum(configuration, hasSideChainInput), KeyInputMinimum(configuration), 0),
+      mKeyInputController(services, KeyInputMinimum(configuration), KeyInputMaximum(configuration, hasSideChainInput),
+                          KeyInputMinimum(configuration), 0),
       mKeyFilterEnabled(kNumKeyFilters, 0), mKeyFilterFreq{100.0f, 1000.0f, 10000.0f},
       mKeyFilterGain(kNumKeyFilters, 0.0f), mKeyFilterShape{1.0f, 0.24623115f, 1.0f},
       mIOMapViewController(services, 0, 2, 1, 0), mIOMapAdvancedViewController(services, false) {
@@ -242,8 +240,8 @@ void KavrelWorkspace::SetKeyFilterShape(std::int32_t filter, float shape, bool n
         Announce(kMsgKeyFilterShape, filter);
 }
 
-void KavrelWorkspace::SetLinkedTime(Values& times, const std::vector<BooleanController*>& links,
-                                    MsgCode code, std::int32_t zone, float value, bool notify) {
+void KavrelWorkspace::SetLinkedTime(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
+                                    std::int32_t zone, float value, bool notify) {
     times[zone] = value;
     if (notify)
         Announce(code, zone);

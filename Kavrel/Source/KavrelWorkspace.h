@@ -38,22 +38,22 @@ class KavrelWorkspace : public MessagePublisher,
 public:
     // The workspace's message class and the codes it sends there (b = 0 always).
     static constexpr MsgClassRef kMsgClass = 'main';
-    static constexpr MsgCode kMsgIOMap = 'ioMx';          // the transfer curve changed
-    static constexpr MsgCode kMsgOutputGain = 'ogan';     // a = 1 manual, 0 automatic
+    static constexpr MsgCode kMsgIOMap = 'ioMx';      // the transfer curve changed
+    static constexpr MsgCode kMsgOutputGain = 'ogan'; // a = 1 manual, 0 automatic
     static constexpr MsgCode kMsgFirstActiveZone = 'actz';
-    static constexpr MsgCode kMsgAttack = 'attc';         // a = zone
-    static constexpr MsgCode kMsgRelease = 'relc';        // a = zone
+    static constexpr MsgCode kMsgAttack = 'attc';  // a = zone
+    static constexpr MsgCode kMsgRelease = 'relc'; // a = zone
     static constexpr MsgCode kMsgInputGain = 'igan';
     static constexpr MsgCode kMsgKeyGain = 'keyg';
     static constexpr MsgCode kMsgLookAhead = 'look';
     static constexpr MsgCode kMsgKeyFilterSelected = 'kfsl';
-    static constexpr MsgCode kMsgKeyFilterEnabled = 'kfEn';  // a = key filter
+    static constexpr MsgCode kMsgKeyFilterEnabled = 'kfEn'; // a = key filter
     static constexpr MsgCode kMsgKeyFilterFreq = 'kfFr';
     static constexpr MsgCode kMsgKeyFilterGain = 'kfGn';
     static constexpr MsgCode kMsgKeyFilterShape = 'kfSh';
 
     static constexpr std::int32_t kNumKeyFilters = 3;
-    static constexpr float kLevelMin = -80.0f;  // lowest boundary level, dB
+    static constexpr float kLevelMin = -80.0f; // lowest boundary level, dB
     static constexpr float kLevelMax = 0.0f;
     static constexpr float kRatioMin = 0.2f;
     static constexpr float kRatioMax = 40.0f;
@@ -120,9 +120,9 @@ public:
     struct BoundaryNeighbourhood {
         std::int32_t boundary;
         float inAbove, outAbove;
-        float ratio;  // of zone b
+        float ratio; // of zone b
         float in, out;
-        float ratioBelow;  // of zone b - 1
+        float ratioBelow; // of zone b - 1
         float inBelow, outBelow;
     };
 
@@ -218,7 +218,7 @@ public:
 
     // --- Simple setters (no lock; announce on 'main' when notify is set) ---------------------
     void SetInputGain(float dB, bool notify);
-    void SetOutputGain(float dB, bool notify);  // ignored while automatic output gain is on
+    void SetOutputGain(float dB, bool notify); // ignored while automatic output gain is on
     void ApplyOutputGain(float dB, bool notify);
     void SetKeyGain(float dB, bool notify);
     void SetLookAheadTime(float seconds, bool notify);
@@ -310,10 +310,10 @@ private:
     // Lets go of the owning instance's announcements and of the meta class use.
     void ReleaseOwner();
     // Sets one zone's attack or release time and those of the zones linked with it.
-    void SetLinkedTime(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
-                       std::int32_t zone, float value, bool notify);
-    void JoinLink(Values& times, const std::vector<BooleanController*>& links, MsgCode code,
-                  std::int32_t zone, bool notify);
+    void SetLinkedTime(Values& times, const std::vector<BooleanController*>& links, MsgCode code, std::int32_t zone,
+                       float value, bool notify);
+    void JoinLink(Values& times, const std::vector<BooleanController*>& links, MsgCode code, std::int32_t zone,
+                  bool notify);
     // Runs an edit with the mutex, already acquired, held in the given lock state; releases it
     // however the edit ends.
     template <typename Edit>
@@ -324,7 +324,7 @@ private:
     PluginCore* mPlugin = nullptr;
     bool mHoldsMetaClass = false;
     ChannelConfiguration mConfiguration;
-    std::atomic<double> mSampleRate{44100.0};  // set on the host's thread, read on the UI thread
+    std::atomic<double> mSampleRate{44100.0}; // set on the host's thread, read on the UI thread
     Values mZoneAttack;
     Values mZoneRelease;
     Values mZoneInBoundaries;
@@ -357,7 +357,7 @@ private:
     RelaxedAtomic<float> mLookAheadTime{0.0f};
     PlatformMutex* mMutex = nullptr;
     std::atomic<std::int32_t> mLockState{kUnlocked};
-    std::atomic<std::thread::id> mEditorThread{};  // the thread holding the editor lock state
+    std::atomic<std::thread::id> mEditorThread{}; // the thread holding the editor lock state
     mutable std::atomic<bool> mIOMapReadMissed{false};
 };
 

@@ -15,7 +15,8 @@ using KavrelWorkspaceLimits::Clamp;
 // --- Lock state --------------------------------------------------------------------------------
 
 bool KavrelWorkspace::IsHeldByThisEditor() const {
-    return GetLockState() == kEditorLocked && mEditorThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    return GetLockState() == kEditorLocked &&
+           mEditorThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 void KavrelWorkspace::SetLockState(std::int32_t state) {
@@ -209,9 +210,9 @@ bool KavrelWorkspace::ApplyQueuedCurve(const CurveValues& values) {
             // A ratio outside the record's range would divide by zero or turn the zone over.
             const float ratio =
                 Clamp(values.at('rat1' + static_cast<std::uint32_t>(MapHostZoneIndex(z))), kRatioMin, kRatioMax);
-            mZoneOutBoundaries[z] = Clamp(
-                mZoneOutBoundaries[z + 1] + (mZoneInBoundaries[z] - mZoneInBoundaries[z + 1]) / ratio, kLevelMin,
-                kLevelMax);
+            mZoneOutBoundaries[z] =
+                Clamp(mZoneOutBoundaries[z + 1] + (mZoneInBoundaries[z] - mZoneInBoundaries[z + 1]) / ratio, kLevelMin,
+                      kLevelMax);
         }
         for (std::int32_t j = top; j > mFirstActiveZone; --j) {
             // Written so that a NaN fails too.
@@ -299,7 +300,7 @@ std::pair<float, float> KavrelWorkspace::GetBoundaryShiftRange(std::int32_t b, s
     const std::int32_t top = GetTopBoundary();
     const std::int32_t first = mFirstActiveZone;
     const float r = RatioInRange(n.ratio);
-    const float k = n.out - n.in / r;  // zone b's line: out = k + in / r
+    const float k = n.out - n.in / r; // zone b's line: out = k + in / r
 
     const float upper = (linkMode == 0 || linkMode == -1) && b != top
                             ? mZoneInBoundaries[b + 1] - kMinBoundarySpacing

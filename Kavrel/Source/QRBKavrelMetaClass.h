@@ -15,8 +15,7 @@ class QRBKavrelMetaClass : public QRBPluginMetaClass {
 public:
     static constexpr std::int32_t kNumParameterRecords = 57;
     // The seven host meter ids, in this order.
-    static constexpr std::array<std::uint32_t, 7> kMeterIds = {'mInm', 'siLm', 'siRm', 'attm',
-                                                               'mOtm', 'soLm', 'soRm'};
+    static constexpr std::array<std::uint32_t, 7> kMeterIds = {'mInm', 'siLm', 'siRm', 'attm', 'mOtm', 'soLm', 'soRm'};
 
     explicit QRBKavrelMetaClass(ParameterFilter filter = nullptr);
     ~QRBKavrelMetaClass() override;

@@ -8,8 +8,8 @@
 namespace {
 
 // Flag values the records carry; only kParamFollowsHostOnlyWithEditor has an effect.
-constexpr std::uint32_t kMapFlag = 4;     // filter, gain, map and time values
-constexpr std::uint32_t kEditorFlag = 8;  // editor state
+constexpr std::uint32_t kMapFlag = 4;    // filter, gain, map and time values
+constexpr std::uint32_t kEditorFlag = 8; // editor state
 
 struct Row {
     std::uint32_t id;

@@ -7,34 +7,29 @@ bool gPlugInOpenedThroughWinPlugInOpen = false;
 
 CEffectGroup::CEffectGroup() = default;
 
-CEffectGroup::~CEffectGroup()
-{
+CEffectGroup::~CEffectGroup() {
     if (mLink)
         mLink->Close();
 }
 
-void CEffectGroup::DefineManufacturerNamesAndID(const char* names, OSType id)
-{
+void CEffectGroup::DefineManufacturerNamesAndID(const char* names, OSType id) {
     mManufacturerNames = names ? names : "";
     mManufacturerId = id;
 }
 
-void CEffectGroup::DefinePlugInNamesAndVersion(const char* names, std::int32_t version)
-{
+void CEffectGroup::DefinePlugInNamesAndVersion(const char* names, std::int32_t version) {
     mPlugInNames = names ? names : "";
     mPlugInVersion = version;
 }
 
 void CEffectGroup::AddGroupOption(std::int32_t option) { mGroupOptions.push_back(option); }
 
-void CEffectGroup::AddEffectType(CEffectType* type)
-{
+void CEffectGroup::AddEffectType(CEffectType* type) {
     if (type)
         mTypes.emplace_back(type);
 }
 
-ComponentResult CEffectGroup::Initialize()
-{
+ComponentResult CEffectGroup::Initialize() {
     if (mInitialized)
         return PlugInLib::kNoError;
     mInitialized = true;
@@ -44,8 +39,7 @@ ComponentResult CEffectGroup::Initialize()
     return PlugInLib::kNoError;
 }
 
-const CEffectType* CEffectGroup::GetEffectType(std::int32_t index) const
-{
+const CEffectType* CEffectGroup::GetEffectType(std::int32_t index) const {
     if (index < 0 || index >= GetNumEffectTypes())
         return nullptr;
     return mTypes[std::size_t(index)].get();

@@ -6,8 +6,7 @@ CEffectProcessAS::CEffectProcessAS() = default;
 
 CEffectProcessAS::~CEffectProcessAS() = default;
 
-std::int32_t CEffectProcessAS::ProcessBuffers(bool)
-{
+std::int32_t CEffectProcessAS::ProcessBuffers(bool) {
     SConnection* first = GetInputConnection(0);
     std::int32_t frames = first ? first->mNumSamples : 0;
     for (std::int32_t c = 0; c < GetNumOutputs(); ++c) {
@@ -24,8 +23,7 @@ std::int32_t CEffectProcessAS::ProcessBuffers(bool)
     return frames;
 }
 
-void CEffectProcessAS::GetMeterValues(std::int32_t* values, bool* clips)
-{
+void CEffectProcessAS::GetMeterValues(std::int32_t* values, bool* clips) {
     for (std::int32_t i = 0; i < GetNumMeters(); ++i) {
         if (values)
             values[i] = 0;
@@ -36,6 +34,8 @@ void CEffectProcessAS::GetMeterValues(std::int32_t* values, bool* clips)
 
 ComponentResult CEffectProcessAS::ClearClip() { return CEffectProcess::ClearClip(); }
 
-ComponentResult CEffectProcessAS::GetDelaySamples(std::int32_t* samples) { return CEffectProcess::GetDelaySamples(samples); }
+ComponentResult CEffectProcessAS::GetDelaySamples(std::int32_t* samples) {
+    return CEffectProcess::GetDelaySamples(samples);
+}
 
 void CEffectProcessAS::HostIdle() {}

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 CEffectType::CEffectType(OSType typeId, OSType productId, std::int32_t category)
-    : mTypeId(typeId), mProductId(productId), mCategory(category)
-{
-}
+    : mTypeId(typeId), mProductId(productId), mCategory(category) {}
 
 CEffectType::~CEffectType() = default;
 
@@ -13,14 +11,12 @@ void CEffectType::DefineTypeNames(const char* names) { mNames = names ? names : 
 
 void CEffectType::DefineSettingsVersion(std::int32_t version) { mSettingsVersion = version; }
 
-void CEffectType::AddOption(std::int32_t option)
-{
+void CEffectType::AddOption(std::int32_t option) {
     if (!HasOption(option))
         mOptions.push_back(option);
 }
 
-void CEffectType::DefineStemFormats(std::int32_t input, std::int32_t output, std::int32_t sideChain)
-{
+void CEffectType::DefineStemFormats(std::int32_t input, std::int32_t output, std::int32_t sideChain) {
     mInputFormat = input;
     mOutputFormat = output;
     mSideChainFormat = sideChain;
@@ -32,8 +28,7 @@ void CEffectType::AddText(const char* text) { mTexts.emplace_back(text ? text : 
 
 void CEffectType::SetProcessCreator(ProcessCreatorProc creator) { mCreator = creator; }
 
-void CEffectType::CopySettingsFrom(const CEffectType& other)
-{
+void CEffectType::CopySettingsFrom(const CEffectType& other) {
     OSType typeId = mTypeId, productId = mProductId;
     std::int32_t category = mCategory;
     *this = other;
@@ -42,7 +37,6 @@ void CEffectType::CopySettingsFrom(const CEffectType& other)
     mCategory = category;
 }
 
-bool CEffectType::HasOption(std::int32_t option) const
-{
+bool CEffectType::HasOption(std::int32_t option) const {
     return std::find(mOptions.begin(), mOptions.end(), option) != mOptions.end();
 }

@@ -7,8 +7,8 @@ public:
     using CEffectType::CEffectType;
 
     bool IsAudioSuite() const override { return false; }
-    std::int32_t GetProcessType() const override
-    {
-        return GetProcessCode() == PlugInLib::kProcessCodeNative ? PlugInLib::kProcessTypeRTAS : PlugInLib::kProcessTypeTDM;
+    std::int32_t GetProcessType() const override {
+        return GetProcessCode() == PlugInLib::kProcessCodeNative ? PlugInLib::kProcessTypeRTAS
+                                                                 : PlugInLib::kProcessTypeTDM;
     }
 };

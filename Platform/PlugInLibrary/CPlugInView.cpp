@@ -8,22 +8,19 @@ thread_local DrawingPort* tCurrentPort = nullptr;
 
 CPlugInView::CPlugInView() = default;
 
-CPlugInView::~CPlugInView()
-{
+CPlugInView::~CPlugInView() {
     if (mLink)
         mLink->ViewDestroyed(this);
 }
 
-void CPlugInView::SavePort()
-{
+void CPlugInView::SavePort() {
     if (mSavedCount < kMaxSavedPorts)
         mSavedPorts[mSavedCount] = tCurrentPort;
     ++mSavedCount;
     tCurrentPort = mPort;
 }
 
-void CPlugInView::RestorePort()
-{
+void CPlugInView::RestorePort() {
     if (mSavedCount == 0)
         return;
     --mSavedCount;
@@ -33,8 +30,7 @@ void CPlugInView::RestorePort()
 
 DrawingPort* CPlugInView::GetCurrentPort() { return tCurrentPort; }
 
-void CPlugInView::RequestRedraw(std::int32_t, std::int32_t)
-{
+void CPlugInView::RequestRedraw(std::int32_t, std::int32_t) {
     if (mLink)
         mLink->RequestViewRedraw();
 }

@@ -7,13 +7,11 @@
 
 namespace {
 
-std::int32_t ClampPosition(std::int64_t position)
-{
+std::int32_t ClampPosition(std::int64_t position) {
     return std::int32_t(std::clamp<std::int64_t>(position, 0, PlugInLib::kControlValueMax));
 }
 
-std::int32_t ToPosition(double normalised)
-{
+std::int32_t ToPosition(double normalised) {
     if (!(normalised > 0.0)) // also NaN
         return 0;
     if (normalised >= 1.0)
@@ -24,9 +22,7 @@ std::int32_t ToPosition(double normalised)
 } // namespace
 
 CPluginControl::CPluginControl(OSType id, const char* names, bool automatable)
-    : mId(id), mNames(names ? names : ""), mAutomatable(automatable)
-{
-}
+    : mId(id), mNames(names ? names : ""), mAutomatable(automatable) {}
 
 CPluginControl::~CPluginControl() = default;
 
@@ -40,8 +36,7 @@ std::int32_t CPluginControl::GetValue() const { return mValue.load(std::memory_o
 
 std::int32_t CPluginControl::GetOrientation() const { return 0; }
 
-bool CPluginControl::ConvertStringToValue(const char* text, std::int32_t* value) const
-{
+bool CPluginControl::ConvertStringToValue(const char* text, std::int32_t* value) const {
     double number = 0.0;
     if (!value || !ReadNumber(text, &number, nullptr))
         return false;
@@ -52,8 +47,7 @@ bool CPluginControl::ConvertStringToValue(const char* text, std::int32_t* value)
     return true;
 }
 
-bool CPluginControl::ReadNumber(const char* text, double* number, const char** rest)
-{
+bool CPluginControl::ReadNumber(const char* text, double* number, const char** rest) {
     if (!text)
         return false;
     while (*text == ' ')
@@ -70,8 +64,7 @@ bool CPluginControl::ReadNumber(const char* text, double* number, const char** r
     return true;
 }
 
-std::string CPluginControl::GetNameOfLength(std::int32_t room) const
-{
+std::string CPluginControl::GetNameOfLength(std::int32_t room) const {
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= mNames.size()) {
@@ -87,31 +80,28 @@ std::string CPluginControl::GetNameOfLength(std::int32_t room) const
     return CutToRoom(names.back(), room);
 }
 
-std::int32_t CPluginControl::ConvertContinuousToControl(double value) const { return ToPosition(ValueToPosition(value)); }
+std::int32_t CPluginControl::ConvertContinuousToControl(double value) const {
+    return ToPosition(ValueToPosition(value));
+}
 
-double CPluginControl::ConvertControlToContinuous(std::int32_t position) const
-{
+double CPluginControl::ConvertControlToContinuous(std::int32_t position) const {
     return PositionToValue(double(ClampPosition(position)) / PlugInLib::kControlValueMax);
 }
 
-std::int32_t CPluginControl::ConvertDiscreteToControl(std::int32_t value) const
-{
+std::int32_t CPluginControl::ConvertDiscreteToControl(std::int32_t value) const {
     return ToPosition(ValueToPosition(double(value)));
 }
 
-std::int32_t CPluginControl::ConvertControlToDiscrete(std::int32_t position) const
-{
+std::int32_t CPluginControl::ConvertControlToDiscrete(std::int32_t position) const {
     return std::int32_t(std::lround(ConvertControlToContinuous(position)));
 }
 
-void CPluginControl::SetDefaultValue(std::int32_t position)
-{
+void CPluginControl::SetDefaultValue(std::int32_t position) {
     mDefault = ClampPosition(position);
     mValue.store(mDefault, std::memory_order_relaxed);
 }
 
-std::string CPluginControl::CutToRoom(std::string text, std::int32_t room)
-{
+std::string CPluginControl::CutToRoom(std::string text, std::int32_t room) {
     if (room <= 0)
         return {};
     if (std::int32_t(text.size()) > room)

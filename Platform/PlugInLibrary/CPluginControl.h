@@ -13,19 +13,19 @@ public:
     CPluginControl(OSType id, const char* names, bool automatable);
 
     // The virtual operations, in this order (the destructor is the first):
-    virtual ~CPluginControl();                                      // 1
-    virtual std::int32_t GetType() const = 0;                       // 2  kControlType...
-    virtual std::int32_t GetNumSteps() const = 0;                   // 3
-    virtual std::int32_t GetDefaultValue() const;                   // 4  position
-    virtual bool IsAutomatable() const;                             // 5
-    virtual void SetValue(std::int32_t value);                      // 6  position, clamped
-    virtual std::int32_t GetValue() const;                          // 7  position
-    virtual std::int32_t GetOrientation() const;                    // 8  0 normal, 1 reversed
-    virtual bool ConvertStringToValue(const char* text, std::int32_t* value) const; // 9
+    virtual ~CPluginControl();                                                           // 1
+    virtual std::int32_t GetType() const = 0;                                            // 2  kControlType...
+    virtual std::int32_t GetNumSteps() const = 0;                                        // 3
+    virtual std::int32_t GetDefaultValue() const;                                        // 4  position
+    virtual bool IsAutomatable() const;                                                  // 5
+    virtual void SetValue(std::int32_t value);                                           // 6  position, clamped
+    virtual std::int32_t GetValue() const;                                               // 7  position
+    virtual std::int32_t GetOrientation() const;                                         // 8  0 normal, 1 reversed
+    virtual bool ConvertStringToValue(const char* text, std::int32_t* value) const;      // 9
     virtual std::string GetValueString(std::int32_t value, std::int32_t room) const = 0; // 10
-    virtual double ValueToPosition(double value) const = 0;         // 11  0..1
-    virtual double PositionToValue(double position) const = 0;      // 12
-    virtual OSType GetControlClass() const = 0;                     // 13 'disc', 'line', 'lfrq' ...
+    virtual double ValueToPosition(double value) const = 0;                              // 11  0..1
+    virtual double PositionToValue(double position) const = 0;                           // 12
+    virtual OSType GetControlClass() const = 0; // 13 'disc', 'line', 'lfrq' ...
 
     OSType GetID() const { return mId; }
     const std::string& GetNames() const { return mNames; }

@@ -8,15 +8,10 @@
 CPluginControl_Continuous::CPluginControl_Continuous(OSType id, const char* names, double minimum, double maximum,
                                                      std::int32_t numSteps, double defaultValue, bool automatable,
                                                      std::int32_t decimals, Taper taper, const Display& display)
-    : CPluginControl(id, names, automatable),
-      mMinimum(std::min(minimum, maximum)),
-      mMaximum(std::max(minimum, maximum)),
-      mNumSteps(std::max(numSteps, 0)),
-      mDecimals(std::clamp(decimals, 0, 9)),
+    : CPluginControl(id, names, automatable), mMinimum(std::min(minimum, maximum)),
+      mMaximum(std::max(minimum, maximum)), mNumSteps(std::max(numSteps, 0)), mDecimals(std::clamp(decimals, 0, 9)),
       // A logarithmic taper needs a positive range; anything else is shown linearly.
-      mLog(taper == Taper::kLog && mMinimum > 0.0 && mMaximum > mMinimum),
-      mDisplay(display)
-{
+      mLog(taper == Taper::kLog && mMinimum > 0.0 && mMaximum > mMinimum), mDisplay(display) {
     if (!mDisplay.unit)
         mDisplay.unit = "";
     SetDefaultValue(ConvertContinuousToControl(defaultValue));
@@ -28,8 +23,7 @@ std::int32_t CPluginControl_Continuous::GetType() const { return PlugInLib::kCon
 
 std::int32_t CPluginControl_Continuous::GetNumSteps() const { return mNumSteps; }
 
-double CPluginControl_Continuous::ValueToPosition(double value) const
-{
+double CPluginControl_Continuous::ValueToPosition(double value) const {
     if (std::isnan(value) || mMaximum <= mMinimum)
         return 0.0;
     value = std::clamp(value, mMinimum, mMaximum);
@@ -38,8 +32,7 @@ double CPluginControl_Continuous::ValueToPosition(double value) const
     return (value - mMinimum) / (mMaximum - mMinimum);
 }
 
-double CPluginControl_Continuous::PositionToValue(double position) const
-{
+double CPluginControl_Continuous::PositionToValue(double position) const {
     position = std::clamp(position, 0.0, 1.0);
     // A position within a hair of a step is that step: values set on the grid come back exact
     // (0 dB stays 0, not 1e-8), whatever the rounding of the 31-bit position.
@@ -53,8 +46,7 @@ double CPluginControl_Continuous::PositionToValue(double position) const
     return mMinimum + position * (mMaximum - mMinimum);
 }
 
-bool CPluginControl_Continuous::ConvertStringToValue(const char* text, std::int32_t* value) const
-{
+bool CPluginControl_Continuous::ConvertStringToValue(const char* text, std::int32_t* value) const {
     double number = 0.0;
     const char* end = nullptr;
     if (!value || !ReadNumber(text, &number, &end))
@@ -67,7 +59,7 @@ bool CPluginControl_Continuous::ConvertStringToValue(const char* text, std::int3
         // it is there to read only once the prefix matched.
         const char* rest = end + length;
         bool unitFollows = *rest == '\0' || (mDisplay.unit[0] != '\0' &&
-                                              std::strncmp(rest, mDisplay.unit, std::strlen(mDisplay.unit)) == 0);
+                                             std::strncmp(rest, mDisplay.unit, std::strlen(mDisplay.unit)) == 0);
         if (unitFollows) {
             number *= entry->factor;
             break;
@@ -77,8 +69,7 @@ bool CPluginControl_Continuous::ConvertStringToValue(const char* text, std::int3
     return true;
 }
 
-std::string CPluginControl_Continuous::GetValueString(std::int32_t value, std::int32_t room) const
-{
+std::string CPluginControl_Continuous::GetValueString(std::int32_t value, std::int32_t room) const {
     double shown = ConvertControlToContinuous(value);
     const char* prefix = "";
     if (mDisplay.prefixBegin && mDisplay.prefixEnd && mDisplay.prefixBegin < mDisplay.prefixEnd) {
@@ -112,8 +103,7 @@ std::string CPluginControl_Continuous::GetValueString(std::int32_t value, std::i
     return CutToRoom(text, room);
 }
 
-std::int32_t CPluginControl_Continuous::StepsForStepSize(double minimum, double maximum, double step)
-{
+std::int32_t CPluginControl_Continuous::StepsForStepSize(double minimum, double maximum, double step) {
     if (!(step > 0.0) || !std::isfinite(step))
         return 0;
     double steps = std::fabs(maximum - minimum) / step;

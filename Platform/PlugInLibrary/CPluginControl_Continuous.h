@@ -15,8 +15,8 @@ public:
 
     struct Display {
         const char* unit = "";
-        bool unitSpace = true;   // a space between number and unit
-        bool showPlus = false;   // "+" before positive values
+        bool unitSpace = true; // a space between number and unit
+        bool showPlus = false; // "+" before positive values
         const PrefixTableEntry* prefixBegin = nullptr;
         const PrefixTableEntry* prefixEnd = nullptr;
         bool fractionPrefixes = true; // prefixes below 1 ("m", "u" ...) may be used

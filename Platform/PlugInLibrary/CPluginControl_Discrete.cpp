@@ -4,8 +4,8 @@
 
 CPluginControl_Discrete::CPluginControl_Discrete(OSType id, const char* names, std::int32_t minimum,
                                                  std::int32_t maximum, std::int32_t defaultValue, bool automatable)
-    : CPluginControl(id, names, automatable), mMinimum(std::min(minimum, maximum)), mMaximum(std::max(minimum, maximum))
-{
+    : CPluginControl(id, names, automatable), mMinimum(std::min(minimum, maximum)),
+      mMaximum(std::max(minimum, maximum)) {
     SetDefaultValue(ConvertDiscreteToControl(defaultValue));
 }
 
@@ -18,19 +18,16 @@ std::int32_t CPluginControl_Discrete::GetNumSteps() const { return mMaximum - mM
 // Lists run from the top: the first value is shown first.
 std::int32_t CPluginControl_Discrete::GetOrientation() const { return 1; }
 
-std::string CPluginControl_Discrete::GetValueString(std::int32_t value, std::int32_t room) const
-{
+std::string CPluginControl_Discrete::GetValueString(std::int32_t value, std::int32_t room) const {
     return CutToRoom(std::to_string(ConvertControlToDiscrete(value)), room);
 }
 
-double CPluginControl_Discrete::ValueToPosition(double value) const
-{
+double CPluginControl_Discrete::ValueToPosition(double value) const {
     if (mMaximum == mMinimum)
         return 0.0;
     return (std::clamp(value, double(mMinimum), double(mMaximum)) - mMinimum) / (double(mMaximum) - mMinimum);
 }
 
-double CPluginControl_Discrete::PositionToValue(double position) const
-{
+double CPluginControl_Discrete::PositionToValue(double position) const {
     return mMinimum + std::clamp(position, 0.0, 1.0) * (double(mMaximum) - mMinimum);
 }

@@ -1,9 +1,9 @@
 #include "Platform/PlugInLibrary/CPluginControl_LinearBoostCut.h"
 
-CPluginControl_LinearBoostCut::CPluginControl_LinearBoostCut(OSType id, const char* names, double minimum, double maximum, double step,
-    double defaultValue, bool automatable, std::int32_t decimals)
-    : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue, automatable, decimals, Taper::kLinear,
-                                Display{"dB", true, true})
-{
+CPluginControl_LinearBoostCut::CPluginControl_LinearBoostCut(OSType id, const char* names, double minimum,
+                                                             double maximum, double step, double defaultValue,
+                                                             bool automatable, std::int32_t decimals)
+    : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue,
+                                automatable, decimals, Taper::kLinear, Display{"dB", true, true}) {
     SetControlClass(FourCharCode("bcut"));
 }

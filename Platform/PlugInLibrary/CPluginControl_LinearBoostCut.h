@@ -4,6 +4,6 @@
 
 class CPluginControl_LinearBoostCut : public CPluginControl_Continuous {
 public:
-    CPluginControl_LinearBoostCut(OSType id, const char* names, double minimum, double maximum, double step, double defaultValue,
-        bool automatable, std::int32_t decimals);
+    CPluginControl_LinearBoostCut(OSType id, const char* names, double minimum, double maximum, double step,
+                                  double defaultValue, bool automatable, std::int32_t decimals);
 };

@@ -1,9 +1,9 @@
 #include "Platform/PlugInLibrary/CPluginControl_LinearLevel.h"
 
-CPluginControl_LinearLevel::CPluginControl_LinearLevel(OSType id, const char* names, double minimum, double maximum, double step,
-    double defaultValue, bool automatable, std::int32_t decimals)
-    : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue, automatable, decimals, Taper::kLinear,
-                                Display{"dB"})
-{
+CPluginControl_LinearLevel::CPluginControl_LinearLevel(OSType id, const char* names, double minimum, double maximum,
+                                                       double step, double defaultValue, bool automatable,
+                                                       std::int32_t decimals)
+    : CPluginControl_Continuous(id, names, minimum, maximum, StepsForStepSize(minimum, maximum, step), defaultValue,
+                                automatable, decimals, Taper::kLinear, Display{"dB"}) {
     SetControlClass(FourCharCode("levl"));
 }

@@ -4,6 +4,7 @@
 
 class CPluginControl_LinearTime : public CPluginControl_Continuous {
 public:
-    CPluginControl_LinearTime(OSType id, const char* names, double minimum, double maximum, double step, double defaultValue,
-        bool automatable, const PrefixTableEntry* prefixBegin, const PrefixTableEntry* prefixEnd, std::int32_t decimals);
+    CPluginControl_LinearTime(OSType id, const char* names, double minimum, double maximum, double step,
+                              double defaultValue, bool automatable, const PrefixTableEntry* prefixBegin,
+                              const PrefixTableEntry* prefixEnd, std::int32_t decimals);
 };

@@ -4,6 +4,7 @@
 
 class CPluginControl_LogRatio : public CPluginControl_Continuous {
 public:
-    CPluginControl_LogRatio(OSType id, const char* names, double minimum, double maximum, std::int32_t numSteps, double defaultValue,
-        bool automatable, const PrefixTableEntry* prefixBegin, const PrefixTableEntry* prefixEnd, std::int32_t decimals);
+    CPluginControl_LogRatio(OSType id, const char* names, double minimum, double maximum, std::int32_t numSteps,
+                            double defaultValue, bool automatable, const PrefixTableEntry* prefixBegin,
+                            const PrefixTableEntry* prefixEnd, std::int32_t decimals);
 };

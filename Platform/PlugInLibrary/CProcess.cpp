@@ -7,16 +7,14 @@ CProcess::CProcess() = default;
 
 CProcess::~CProcess() = default;
 
-std::int32_t CProcess::AddControl(CPluginControl* control)
-{
+std::int32_t CProcess::AddControl(CPluginControl* control) {
     if (!control)
         return 0;
     mControls.emplace_back(control);
     return std::int32_t(mControls.size());
 }
 
-CPluginControl* CProcess::GetControl(std::int32_t control) const
-{
+CPluginControl* CProcess::GetControl(std::int32_t control) const {
     if (control < 1 || control > std::int32_t(mControls.size()))
         return nullptr;
     return mControls[std::size_t(control - 1)].get();
@@ -28,8 +26,7 @@ void CProcess::DefineMasterBypassControlIndex(std::int32_t control) { mMasterByp
 
 std::int32_t CProcess::GetMasterBypassControlIndex() const { return mMasterBypassControl; }
 
-ComponentResult CProcess::SetControlValue(std::int32_t control, std::int32_t value)
-{
+ComponentResult CProcess::SetControlValue(std::int32_t control, std::int32_t value) {
     CPluginControl* target = GetControl(control);
     if (!target)
         return PlugInLib::kBadControlNumber;
@@ -39,8 +36,7 @@ ComponentResult CProcess::SetControlValue(std::int32_t control, std::int32_t val
     return UpdateControlValue(control);
 }
 
-std::int32_t CProcess::GetControlValue(std::int32_t control) const
-{
+std::int32_t CProcess::GetControlValue(std::int32_t control) const {
     CPluginControl* target = GetControl(control);
     return target ? target->GetValue() : 0;
 }
@@ -49,8 +45,7 @@ ComponentResult CProcess::TouchControl(std::int32_t control) { return NotifyTouc
 
 ComponentResult CProcess::ReleaseControl(std::int32_t control) { return NotifyTouch(control, false); }
 
-ComponentResult CProcess::NotifyTouch(std::int32_t control, bool touched)
-{
+ComponentResult CProcess::NotifyTouch(std::int32_t control, bool touched) {
     if (!GetControl(control))
         return PlugInLib::kBadControlNumber;
     if (mLink)
@@ -58,8 +53,7 @@ ComponentResult CProcess::NotifyTouch(std::int32_t control, bool touched)
     return PlugInLib::kNoError;
 }
 
-void CProcess::AddChunk(OSType id, const char* name)
-{
+void CProcess::AddChunk(OSType id, const char* name) {
     if (id == PlugInLib::kControlSettingsChunkId)
         return;
     for (const ChunkEntry& entry : mChunks)
@@ -70,8 +64,7 @@ void CProcess::AddChunk(OSType id, const char* name)
 
 ComponentResult CProcess::UpdateControlValue(std::int32_t) { return PlugInLib::kNoError; }
 
-ComponentResult CProcess::GetChunkSize(OSType id, std::int32_t* size)
-{
+ComponentResult CProcess::GetChunkSize(OSType id, std::int32_t* size) {
     if (id != PlugInLib::kControlSettingsChunkId)
         return PlugInLib::kUnknownChunk;
     if (size)
@@ -79,8 +72,7 @@ ComponentResult CProcess::GetChunkSize(OSType id, std::int32_t* size)
     return PlugInLib::kNoError;
 }
 
-ComponentResult CProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
-{
+ComponentResult CProcess::GetChunk(OSType id, SFicPlugInChunk* chunk) {
     if (id != PlugInLib::kControlSettingsChunkId)
         return PlugInLib::kUnknownChunk;
     if (!chunk)
@@ -91,8 +83,7 @@ ComponentResult CProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
     return ControlSettingsChunk::Write(entries, chunk);
 }
 
-ComponentResult CProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
-{
+ComponentResult CProcess::SetChunk(OSType id, SFicPlugInChunk* chunk) {
     if (id != PlugInLib::kControlSettingsChunkId)
         return PlugInLib::kUnknownChunk;
     std::vector<ControlSettingsChunk::Entry> entries;
@@ -108,8 +99,7 @@ ComponentResult CProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
     return PlugInLib::kNoError;
 }
 
-ComponentResult CProcess::ApplyHostControlValue(std::int32_t control, std::int32_t value)
-{
+ComponentResult CProcess::ApplyHostControlValue(std::int32_t control, std::int32_t value) {
     CPluginControl* target = GetControl(control);
     if (!target)
         return PlugInLib::kBadControlNumber;

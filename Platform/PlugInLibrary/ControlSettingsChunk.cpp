@@ -3,25 +3,24 @@
 namespace ControlSettingsChunk {
 namespace {
 
-void Put(unsigned char* at, std::uint32_t value)
-{
+void Put(unsigned char* at, std::uint32_t value) {
     at[0] = static_cast<unsigned char>(value >> 24);
     at[1] = static_cast<unsigned char>(value >> 16);
     at[2] = static_cast<unsigned char>(value >> 8);
     at[3] = static_cast<unsigned char>(value);
 }
 
-std::uint32_t Get(const unsigned char* at)
-{
+std::uint32_t Get(const unsigned char* at) {
     return (std::uint32_t(at[0]) << 24) | (std::uint32_t(at[1]) << 16) | (std::uint32_t(at[2]) << 8) | at[3];
 }
 
 } // namespace
 
-std::int32_t SizeFor(std::int32_t numControls) { return kPlugInChunkHeaderSize + 4 + 8 * (numControls < 0 ? 0 : numControls); }
+std::int32_t SizeFor(std::int32_t numControls) {
+    return kPlugInChunkHeaderSize + 4 + 8 * (numControls < 0 ? 0 : numControls);
+}
 
-ComponentResult Write(const std::vector<Entry>& entries, SFicPlugInChunk* chunk)
-{
+ComponentResult Write(const std::vector<Entry>& entries, SFicPlugInChunk* chunk) {
     std::int32_t size = SizeFor(std::int32_t(entries.size()));
     if (!chunk || chunk->fSize < size)
         return PlugInLib::kBadChunk;
@@ -35,8 +34,7 @@ ComponentResult Write(const std::vector<Entry>& entries, SFicPlugInChunk* chunk)
     return PlugInLib::kNoError;
 }
 
-ComponentResult Read(const SFicPlugInChunk* chunk, std::vector<Entry>* entries)
-{
+ComponentResult Read(const SFicPlugInChunk* chunk, std::vector<Entry>* entries) {
     if (!chunk || !entries || chunk->fSize < SizeFor(0))
         return PlugInLib::kBadChunk;
     const unsigned char* data = reinterpret_cast<const unsigned char*>(chunk) + kPlugInChunkHeaderSize;

@@ -8,29 +8,25 @@ namespace DigiExt {
 namespace {
 
 template <typename Proc>
-Proc Find(unsigned ordinal)
-{
+Proc Find(unsigned ordinal) {
     return reinterpret_cast<Proc>(HostLibraryLookup::FindOrdinal(kLibraryName, ordinal));
 }
 
 } // namespace
 
-short OpenResourceFile(const char* path, ResourceConverterProc converter)
-{
+short OpenResourceFile(const char* path, ResourceConverterProc converter) {
     auto entry = Find<DigiExtOpenResourceFileProc>(kOrdinalOpenResourceFile);
     return entry && path ? entry(path, converter) : short(-1);
 }
 
-void CloseResourceFile(const char* path)
-{
+void CloseResourceFile(const char* path) {
     if (auto entry = Find<DigiExtCloseResourceFileProc>(kOrdinalCloseResourceFile); entry && path)
         entry(path);
 }
 
 namespace {
 
-void Swap(unsigned ordinal, void* field, int width)
-{
+void Swap(unsigned ordinal, void* field, int width) {
     if (!field)
         return;
     if (auto entry = Find<DigiExtSwapProc>(ordinal)) {
@@ -47,14 +43,12 @@ void SwapBytes32(void* field) { Swap(kOrdinalSwap32, field, 4); }
 
 void SwapBytes16(void* field) { Swap(kOrdinalSwap16, field, 2); }
 
-HWND GetPortNativeWindow(DrawingPort* port)
-{
+HWND GetPortNativeWindow(DrawingPort* port) {
     auto entry = Find<DigiExtPortNativeWindowProc>(kOrdinalPortNativeWindow);
     return entry && port ? static_cast<HWND>(entry(port)) : nullptr;
 }
 
-void GetPortOffset(DrawingPort* port, POINT* offset)
-{
+void GetPortOffset(DrawingPort* port, POINT* offset) {
     if (!offset)
         return;
     std::int32_t x = 0, y = 0;
@@ -64,8 +58,7 @@ void GetPortOffset(DrawingPort* port, POINT* offset)
     offset->y = y;
 }
 
-PlugInHostAbi::Engine* GetEngine()
-{
+PlugInHostAbi::Engine* GetEngine() {
     auto entry = reinterpret_cast<DigiExtEngineProc>(HostLibraryLookup::FindEntry(kLibraryName, kEngineEntryName));
     PlugInHostAbi::Engine* engine = entry ? entry() : nullptr;
     return engine && engine->GetInterfaceVersion() == PlugInHostAbi::kInterfaceVersion ? engine : nullptr;

@@ -6,8 +6,7 @@
 #include "Platform/PlugInLibrary/EffectInstanceLink.h"
 
 EffectGroupLink::EffectGroupLink(CEffectGroup& group, PlugInHostAbi::Engine* engine, bool openedThroughWinPlugInOpen)
-    : mGroup(group), mEngine(engine), mOpenedThroughWinPlugInOpen(openedThroughWinPlugInOpen)
-{
+    : mGroup(group), mEngine(engine), mOpenedThroughWinPlugInOpen(openedThroughWinPlugInOpen) {
     for (std::int32_t t = 0; t < mGroup.GetNumEffectTypes(); ++t) {
         std::vector<const char*> texts;
         for (const std::string& text : mGroup.GetEffectType(t)->GetTexts())
@@ -18,16 +17,14 @@ EffectGroupLink::EffectGroupLink(CEffectGroup& group, PlugInHostAbi::Engine* eng
 
 EffectGroupLink::~EffectGroupLink() { Close(); }
 
-void EffectGroupLink::Open()
-{
+void EffectGroupLink::Open() {
     if (mEngine && !mOpen) {
         mOpen = true;
         mEngine->GroupOpened(this);
     }
 }
 
-void EffectGroupLink::Close()
-{
+void EffectGroupLink::Close() {
     while (!mInstances.empty())
         mInstances.back()->Destroy();
     if (mOpen) {
@@ -36,8 +33,7 @@ void EffectGroupLink::Close()
     }
 }
 
-void EffectGroupLink::InstanceDestroyed(EffectInstanceLink* instance)
-{
+void EffectGroupLink::InstanceDestroyed(EffectInstanceLink* instance) {
     mInstances.erase(std::remove(mInstances.begin(), mInstances.end(), instance), mInstances.end());
 }
 
@@ -51,8 +47,7 @@ std::int32_t EffectGroupLink::GetPlugInVersion() { return mGroup.GetPlugInVersio
 
 std::int32_t EffectGroupLink::GetNumGroupOptions() { return std::int32_t(mGroup.GetGroupOptions().size()); }
 
-std::int32_t EffectGroupLink::GetGroupOption(std::int32_t index)
-{
+std::int32_t EffectGroupLink::GetGroupOption(std::int32_t index) {
     if (index < 0 || index >= GetNumGroupOptions())
         return 0;
     return mGroup.GetGroupOptions()[std::size_t(index)];
@@ -62,8 +57,7 @@ bool EffectGroupLink::OpenedThroughWinPlugInOpen() { return mOpenedThroughWinPlu
 
 std::int32_t EffectGroupLink::GetNumTypes() { return mGroup.GetNumEffectTypes(); }
 
-bool EffectGroupLink::GetTypeInfo(std::int32_t index, PlugInHostAbi::TypeInfo* out)
-{
+bool EffectGroupLink::GetTypeInfo(std::int32_t index, PlugInHostAbi::TypeInfo* out) {
     const CEffectType* type = mGroup.GetEffectType(index);
     if (!type || !out || index >= std::int32_t(mTypeTexts.size()))
         return false;
@@ -86,8 +80,7 @@ bool EffectGroupLink::GetTypeInfo(std::int32_t index, PlugInHostAbi::TypeInfo* o
     return true;
 }
 
-PlugInHostAbi::Instance* EffectGroupLink::CreateInstance(std::int32_t typeIndex)
-{
+PlugInHostAbi::Instance* EffectGroupLink::CreateInstance(std::int32_t typeIndex) {
     const CEffectType* type = mGroup.GetEffectType(typeIndex);
     if (!type || !type->GetProcessCreator())
         return nullptr;

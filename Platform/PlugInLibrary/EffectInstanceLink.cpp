@@ -13,8 +13,7 @@ namespace {
 
 // Whatever the plug-in throws becomes a result code for the host.
 template <typename Call>
-ComponentResult Guarded(Call call, ComponentResult failure)
-{
+ComponentResult Guarded(Call call, ComponentResult failure) {
     try {
         return call();
     } catch (const CPlugInError& error) {
@@ -27,13 +26,11 @@ ComponentResult Guarded(Call call, ComponentResult failure)
 // Hooks of a process that is not set up yet are not called: the plug-in has nothing to answer
 // with before InitializeEffect.
 template <typename Call>
-ComponentResult WhenInitialized(bool initialized, Call call, ComponentResult failure)
-{
+ComponentResult WhenInitialized(bool initialized, Call call, ComponentResult failure) {
     return initialized ? Guarded(call, failure) : PlugInLib::kNotInitialized;
 }
 
-std::int32_t CopyText(const std::string& text, char* out, std::int32_t outSize)
-{
+std::int32_t CopyText(const std::string& text, char* out, std::int32_t outSize) {
     if (!out || outSize <= 0)
         return PlugInLib::kBadArgument;
     std::size_t length = std::min(text.size(), std::size_t(outSize - 1));
@@ -48,8 +45,7 @@ constexpr const char* kControlSettingsName = "Control Settings";
 
 EffectInstanceLink::EffectInstanceLink(EffectGroupLink& groupLink, const CEffectGroup& group, const CEffectType& type,
                                        CEffectProcess* process, PlugInHostAbi::Engine* engine)
-    : mGroupLink(groupLink), mGroup(group), mType(type), mProcess(process), mEngine(engine)
-{
+    : mGroupLink(groupLink), mGroup(group), mType(type), mProcess(process), mEngine(engine) {
     mProcess->mLink = this;
     mProcess->mNumInputs = mType.GetNumInputs();
     mProcess->mNumOutputs = mType.GetNumOutputs();
@@ -62,34 +58,29 @@ EffectInstanceLink::EffectInstanceLink(EffectGroupLink& groupLink, const CEffect
 
 EffectInstanceLink::~EffectInstanceLink() = default;
 
-void EffectInstanceLink::DeleteProcess(CEffectProcess* process)
-{
+void EffectInstanceLink::DeleteProcess(CEffectProcess* process) {
     try {
         delete process;
     } catch (...) {
     }
 }
 
-void EffectInstanceLink::NotifyControlChanged(std::int32_t control, std::int32_t value)
-{
+void EffectInstanceLink::NotifyControlChanged(std::int32_t control, std::int32_t value) {
     if (mEngine)
         mEngine->ControlChanged(this, control, value);
 }
 
-void EffectInstanceLink::NotifyControlTouched(std::int32_t control, bool touched)
-{
+void EffectInstanceLink::NotifyControlTouched(std::int32_t control, bool touched) {
     if (mEngine)
         mEngine->ControlTouched(this, control, touched);
 }
 
-void EffectInstanceLink::RequestViewRedraw()
-{
+void EffectInstanceLink::RequestViewRedraw() {
     if (mEngine)
         mEngine->ViewRedrawRequested(this);
 }
 
-void EffectInstanceLink::ViewDestroyed(CPlugInView* view)
-{
+void EffectInstanceLink::ViewDestroyed(CPlugInView* view) {
     if (mProcess && mProcess->mView == view)
         mProcess->mView = nullptr;
 }
@@ -102,8 +93,7 @@ std::int32_t EffectInstanceLink::GetSideChainInputIndex() { return mProcess->Get
 
 std::int32_t EffectInstanceLink::GetProcessType() { return mProcess->GetProcessType(); }
 
-std::int32_t EffectInstanceLink::Initialize(double sampleRate)
-{
+std::int32_t EffectInstanceLink::Initialize(double sampleRate) {
     if (mInitialized)
         return PlugInLib::kNoError;
     if (!(sampleRate > 0.0))
@@ -130,8 +120,7 @@ std::int32_t EffectInstanceLink::Initialize(double sampleRate)
 
 bool EffectInstanceLink::IsInitialized() { return mInitialized; }
 
-void EffectInstanceLink::Destroy()
-{
+void EffectInstanceLink::Destroy() {
     CEffectProcess* process = mProcess;
     mProcess->mLink = nullptr;
     if (CPlugInView* view = process->mView)
@@ -145,8 +134,7 @@ std::int32_t EffectInstanceLink::GetNumControls() { return mProcess->GetNumContr
 
 std::int32_t EffectInstanceLink::GetMasterBypassControl() { return mProcess->GetMasterBypassControlIndex(); }
 
-bool EffectInstanceLink::GetControlInfo(std::int32_t control, PlugInHostAbi::ControlInfo* out)
-{
+bool EffectInstanceLink::GetControlInfo(std::int32_t control, PlugInHostAbi::ControlInfo* out) {
     const CPluginControl* target = mProcess->GetControl(control);
     if (!target || !out)
         return false;
@@ -170,8 +158,7 @@ bool EffectInstanceLink::GetControlInfo(std::int32_t control, PlugInHostAbi::Con
 
 std::int32_t EffectInstanceLink::GetControlValue(std::int32_t control) { return mProcess->GetControlValue(control); }
 
-std::int32_t EffectInstanceLink::SetControlValue(std::int32_t control, std::int32_t value)
-{
+std::int32_t EffectInstanceLink::SetControlValue(std::int32_t control, std::int32_t value) {
     if (!mProcess->GetControl(control))
         return PlugInLib::kBadControlNumber;
     if (!mInitialized) {
@@ -182,8 +169,7 @@ std::int32_t EffectInstanceLink::SetControlValue(std::int32_t control, std::int3
 }
 
 std::int32_t EffectInstanceLink::GetControlValueText(std::int32_t control, std::int32_t value, std::int32_t room,
-                                                     char* out, std::int32_t outSize)
-{
+                                                     char* out, std::int32_t outSize) {
     const CPluginControl* target = mProcess->GetControl(control);
     if (!target)
         return PlugInLib::kBadControlNumber;
@@ -192,33 +178,30 @@ std::int32_t EffectInstanceLink::GetControlValueText(std::int32_t control, std::
 }
 
 std::int32_t EffectInstanceLink::GetControlName(std::int32_t control, std::int32_t room, char* out,
-                                                std::int32_t outSize)
-{
+                                                std::int32_t outSize) {
     const CPluginControl* target = mProcess->GetControl(control);
     if (!target)
         return PlugInLib::kBadControlNumber;
     return Guarded([&] { return CopyText(target->GetNameOfLength(room), out, outSize); }, PlugInLib::kProcessFailed);
 }
 
-std::int32_t EffectInstanceLink::ParseControlValueText(std::int32_t control, const char* text, std::int32_t* value)
-{
+std::int32_t EffectInstanceLink::ParseControlValueText(std::int32_t control, const char* text, std::int32_t* value) {
     const CPluginControl* target = mProcess->GetControl(control);
     if (!target)
         return PlugInLib::kBadControlNumber;
-    return Guarded([&] { return target->ConvertStringToValue(text, value) ? PlugInLib::kNoError : PlugInLib::kBadArgument; },
-                   PlugInLib::kBadArgument);
+    return Guarded(
+        [&] { return target->ConvertStringToValue(text, value) ? PlugInLib::kNoError : PlugInLib::kBadArgument; },
+        PlugInLib::kBadArgument);
 }
 
 std::int32_t EffectInstanceLink::SetControlHighlight(std::int32_t control, std::int16_t highlighted,
-                                                     std::int16_t colour)
-{
+                                                     std::int16_t colour) {
     return WhenInitialized(
         mInitialized, [&] { return mProcess->SetControlHighlight(control, highlighted, colour); },
         PlugInLib::kProcessFailed);
 }
 
-void EffectInstanceLink::StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour)
-{
+void EffectInstanceLink::StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour) {
     WhenInitialized(
         mInitialized,
         [&] {
@@ -228,8 +211,7 @@ void EffectInstanceLink::StoreControlHighlight(std::int32_t control, std::int16_
         PlugInLib::kProcessFailed);
 }
 
-void EffectInstanceLink::ReadControlHighlight(std::int32_t control, std::int16_t* highlighted, std::int16_t* colour)
-{
+void EffectInstanceLink::ReadControlHighlight(std::int32_t control, std::int16_t* highlighted, std::int16_t* colour) {
     std::int16_t h = 0, c = 0;
     ComponentResult result = WhenInitialized(
         mInitialized,
@@ -247,22 +229,19 @@ void EffectInstanceLink::ReadControlHighlight(std::int32_t control, std::int16_t
 }
 
 std::int32_t EffectInstanceLink::GetControlSurfaceMapping(std::int32_t page, std::int32_t slot,
-                                                          std::uint32_t* controlId, std::int32_t* flags)
-{
+                                                          std::uint32_t* controlId, std::int32_t* flags) {
     return WhenInitialized(
         mInitialized, [&] { return mProcess->GetControlSurfaceMapping(page, slot, controlId, flags); },
         PlugInLib::kProcessFailed);
 }
 
-bool EffectInstanceLink::HandlesKeyStroke(std::int32_t key)
-{
+bool EffectInstanceLink::HandlesKeyStroke(std::int32_t key) {
     return WhenInitialized(
                mInitialized, [&] { return ComponentResult(mProcess->HandlesKeyStroke(key) ? 1 : 0); }, 0) == 1;
 }
 
 std::int32_t EffectInstanceLink::Render(float* const* inputs, std::int32_t inputCount, float* const* outputs,
-                                        std::int32_t outputCount, std::int32_t frames, bool prefillOutputs)
-{
+                                        std::int32_t outputCount, std::int32_t frames, bool prefillOutputs) {
     frames = std::max(frames, 0);
     if (!mInitialized) {
         SilenceOutputs(outputs, outputCount, frames);
@@ -272,24 +251,23 @@ std::int32_t EffectInstanceLink::Render(float* const* inputs, std::int32_t input
         mProcess->mInputs[i] = {inputs && std::int32_t(i) < inputCount ? inputs[i] : nullptr, frames};
     for (std::size_t i = 0; i < mProcess->mOutputs.size(); ++i)
         mProcess->mOutputs[i] = {outputs && std::int32_t(i) < outputCount ? outputs[i] : nullptr, frames};
-    ComponentResult result = Guarded([&] { return mProcess->ProcessBuffers(prefillOutputs); }, PlugInLib::kProcessFailed);
+    ComponentResult result =
+        Guarded([&] { return mProcess->ProcessBuffers(prefillOutputs); }, PlugInLib::kProcessFailed);
     ClearConnections();
     if (result < 0)
         SilenceOutputs(outputs, outputCount, frames);
     return result;
 }
 
-std::int32_t EffectInstanceLink::SetSideChainConnected(bool connected)
-{
+std::int32_t EffectInstanceLink::SetSideChainConnected(bool connected) {
     return Guarded([&] { return connected ? mProcess->ConnectSideChain() : mProcess->DisconnectSideChain(); },
                    PlugInLib::kProcessFailed);
 }
 
-std::int32_t EffectInstanceLink::GetDelaySamples(std::int32_t* samples)
-{
+std::int32_t EffectInstanceLink::GetDelaySamples(std::int32_t* samples) {
     std::int32_t delay = 0;
-    ComponentResult result =
-        WhenInitialized(mInitialized, [&] { return mProcess->GetDelaySamples(&delay); }, PlugInLib::kProcessFailed);
+    ComponentResult result = WhenInitialized(
+        mInitialized, [&] { return mProcess->GetDelaySamples(&delay); }, PlugInLib::kProcessFailed);
     if (samples)
         *samples = result == PlugInLib::kNoError ? std::max(delay, 0) : 0;
     return result;
@@ -297,8 +275,7 @@ std::int32_t EffectInstanceLink::GetDelaySamples(std::int32_t* samples)
 
 std::int32_t EffectInstanceLink::GetNumMeters() { return mProcess->GetNumMeters(); }
 
-bool EffectInstanceLink::GetMeterInfo(std::int32_t meter, PlugInHostAbi::MeterInfo* out)
-{
+bool EffectInstanceLink::GetMeterInfo(std::int32_t meter, PlugInHostAbi::MeterInfo* out) {
     if (meter < 0 || meter >= mProcess->GetNumMeters() || !out)
         return false;
     const auto& m = mProcess->mMeters[std::size_t(meter)];
@@ -306,8 +283,7 @@ bool EffectInstanceLink::GetMeterInfo(std::int32_t meter, PlugInHostAbi::MeterIn
     return true;
 }
 
-std::int32_t EffectInstanceLink::ReadMeters(std::int32_t* values, bool* clips, std::int32_t count)
-{
+std::int32_t EffectInstanceLink::ReadMeters(std::int32_t* values, bool* clips, std::int32_t count) {
     if (!mInitialized)
         return PlugInLib::kNotInitialized;
     std::int32_t meters = std::int32_t(mMeterValues.size());
@@ -330,15 +306,14 @@ std::int32_t EffectInstanceLink::ReadMeters(std::int32_t* values, bool* clips, s
 
 bool EffectInstanceLink::IsClipIndicated() { return mProcess->GetClipIndication(); }
 
-std::int32_t EffectInstanceLink::ClearClip()
-{
-    return WhenInitialized(mInitialized, [&] { return mProcess->ClearClip(); }, PlugInLib::kProcessFailed);
+std::int32_t EffectInstanceLink::ClearClip() {
+    return WhenInitialized(
+        mInitialized, [&] { return mProcess->ClearClip(); }, PlugInLib::kProcessFailed);
 }
 
 std::int32_t EffectInstanceLink::GetNumChunks() { return 1 + std::int32_t(mProcess->mChunks.size()); }
 
-bool EffectInstanceLink::GetChunkInfo(std::int32_t index, std::uint32_t* id, const char** name)
-{
+bool EffectInstanceLink::GetChunkInfo(std::int32_t index, std::uint32_t* id, const char** name) {
     if (index < 0 || index >= GetNumChunks())
         return false;
     if (id)
@@ -348,20 +323,18 @@ bool EffectInstanceLink::GetChunkInfo(std::int32_t index, std::uint32_t* id, con
     return true;
 }
 
-std::int32_t EffectInstanceLink::GetChunkSize(std::uint32_t id, std::int32_t* size)
-{
+std::int32_t EffectInstanceLink::GetChunkSize(std::uint32_t id, std::int32_t* size) {
     if (!size)
         return PlugInLib::kBadArgument;
     std::int32_t answer = *size;
-    ComponentResult result =
-        WhenInitialized(mInitialized, [&] { return mProcess->GetChunkSize(id, &answer); }, PlugInLib::kProcessFailed);
+    ComponentResult result = WhenInitialized(
+        mInitialized, [&] { return mProcess->GetChunkSize(id, &answer); }, PlugInLib::kProcessFailed);
     if (result == PlugInLib::kNoError)
         *size = answer;
     return result;
 }
 
-void EffectInstanceLink::FillChunkHeader(OSType id, std::int32_t size, SFicPlugInChunk* chunk)
-{
+void EffectInstanceLink::FillChunkHeader(OSType id, std::int32_t size, SFicPlugInChunk* chunk) {
     chunk->fSize = size;
     chunk->fVersion = mType.GetSettingsVersion();
     chunk->fManufacturerID = mGroup.GetManufacturerId();
@@ -377,16 +350,15 @@ void EffectInstanceLink::FillChunkHeader(OSType id, std::int32_t size, SFicPlugI
     std::memcpy(chunk->fChunkName, name.data(), std::min(name.size(), sizeof chunk->fChunkName - 1));
 }
 
-std::int32_t EffectInstanceLink::GetChunk(std::uint32_t id, void* data, std::int32_t size)
-{
+std::int32_t EffectInstanceLink::GetChunk(std::uint32_t id, void* data, std::int32_t size) {
     if (!data || size < kPlugInChunkHeaderSize)
         return PlugInLib::kBadArgument;
     // An aligned, zeroed copy of the host's buffer: the plug-in never writes past what it was given.
     std::vector<std::uint64_t> buffer((std::size_t(size) + 7) / 8, 0);
     auto* chunk = reinterpret_cast<SFicPlugInChunk*>(buffer.data());
     FillChunkHeader(id, size, chunk);
-    ComponentResult result =
-        WhenInitialized(mInitialized, [&] { return mProcess->GetChunk(id, chunk); }, PlugInLib::kProcessFailed);
+    ComponentResult result = WhenInitialized(
+        mInitialized, [&] { return mProcess->GetChunk(id, chunk); }, PlugInLib::kProcessFailed);
     if (result != PlugInLib::kNoError)
         return result;
     if (chunk->fSize < kPlugInChunkHeaderSize || chunk->fSize > size)
@@ -395,8 +367,7 @@ std::int32_t EffectInstanceLink::GetChunk(std::uint32_t id, void* data, std::int
     return chunk->fSize;
 }
 
-std::int32_t EffectInstanceLink::SetChunk(std::uint32_t id, const void* data, std::int32_t size)
-{
+std::int32_t EffectInstanceLink::SetChunk(std::uint32_t id, const void* data, std::int32_t size) {
     if (!data || size < kPlugInChunkHeaderSize)
         return PlugInLib::kBadChunk;
     std::vector<std::uint64_t> buffer((std::size_t(size) + 7) / 8, 0);
@@ -405,11 +376,11 @@ std::int32_t EffectInstanceLink::SetChunk(std::uint32_t id, const void* data, st
     // The header's size is what the plug-in trusts: it must lie within what the host handed over.
     if (chunk->fSize < kPlugInChunkHeaderSize || chunk->fSize > size)
         return PlugInLib::kBadChunk;
-    return WhenInitialized(mInitialized, [&] { return mProcess->SetChunk(id, chunk); }, PlugInLib::kProcessFailed);
+    return WhenInitialized(
+        mInitialized, [&] { return mProcess->SetChunk(id, chunk); }, PlugInLib::kProcessFailed);
 }
 
-bool EffectInstanceLink::HasCustomView()
-{
+bool EffectInstanceLink::HasCustomView() {
     if (!mViewAsked && mInitialized) {
         mViewAsked = true;
         Guarded(
@@ -424,16 +395,14 @@ bool EffectInstanceLink::HasCustomView()
     return mProcess->mView != nullptr;
 }
 
-bool EffectInstanceLink::GetViewSize(PlugInHostAbi::ViewRect* out)
-{
+bool EffectInstanceLink::GetViewSize(PlugInHostAbi::ViewRect* out) {
     if (!out || !HasCustomView())
         return false;
     *out = mProcess->mView->GetSize();
     return true;
 }
 
-std::int32_t EffectInstanceLink::SetViewPort(DrawingPort* port)
-{
+std::int32_t EffectInstanceLink::SetViewPort(DrawingPort* port) {
     HasCustomView();
     return WhenInitialized(
         mInitialized,
@@ -444,8 +413,7 @@ std::int32_t EffectInstanceLink::SetViewPort(DrawingPort* port)
         PlugInLib::kProcessFailed);
 }
 
-void EffectInstanceLink::DrawView(const PlugInHostAbi::ViewRect& area)
-{
+void EffectInstanceLink::DrawView(const PlugInHostAbi::ViewRect& area) {
     if (!HasCustomView())
         return;
     Guarded(
@@ -456,8 +424,7 @@ void EffectInstanceLink::DrawView(const PlugInHostAbi::ViewRect& area)
         PlugInLib::kProcessFailed);
 }
 
-void EffectInstanceLink::Idle()
-{
+void EffectInstanceLink::Idle() {
     WhenInitialized(
         mInitialized,
         [&] {
@@ -467,16 +434,14 @@ void EffectInstanceLink::Idle()
         PlugInLib::kProcessFailed);
 }
 
-void EffectInstanceLink::ClearConnections()
-{
+void EffectInstanceLink::ClearConnections() {
     for (SConnection& connection : mProcess->mInputs)
         connection = {};
     for (SConnection& connection : mProcess->mOutputs)
         connection = {};
 }
 
-void EffectInstanceLink::SilenceOutputs(float* const* outputs, std::int32_t outputCount, std::int32_t frames)
-{
+void EffectInstanceLink::SilenceOutputs(float* const* outputs, std::int32_t outputCount, std::int32_t frames) {
     for (std::int32_t c = 0; outputs && c < outputCount; ++c)
         if (outputs[c])
             std::fill(outputs[c], outputs[c] + frames, 0.0f);

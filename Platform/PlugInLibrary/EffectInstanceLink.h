@@ -51,8 +51,8 @@ public:
                                           std::int32_t* flags) override;
     bool HandlesKeyStroke(std::int32_t key) override;
 
-    std::int32_t Render(float* const* inputs, std::int32_t inputCount, float* const* outputs,
-                        std::int32_t outputCount, std::int32_t frames, bool prefillOutputs) override;
+    std::int32_t Render(float* const* inputs, std::int32_t inputCount, float* const* outputs, std::int32_t outputCount,
+                        std::int32_t frames, bool prefillOutputs) override;
     std::int32_t SetSideChainConnected(bool connected) override;
     std::int32_t GetDelaySamples(std::int32_t* samples) override;
 

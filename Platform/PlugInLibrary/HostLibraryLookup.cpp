@@ -6,8 +6,7 @@
 
 namespace HostLibraryLookup {
 
-void* FindEntry(const char* library, const char* name)
-{
+void* FindEntry(const char* library, const char* name) {
     if (!library || !name)
         return nullptr;
     // Only a library the host has loaded already counts; nothing is loaded here.
@@ -15,8 +14,7 @@ void* FindEntry(const char* library, const char* name)
     return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }
 
-void* FindOrdinal(const char* library, unsigned ordinal)
-{
+void* FindOrdinal(const char* library, unsigned ordinal) {
 #if defined(_WIN32)
     HMODULE module = library ? GetModuleHandleA(library) : nullptr;
     return module ? reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))) : nullptr;

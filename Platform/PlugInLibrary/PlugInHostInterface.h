@@ -17,12 +17,12 @@ struct TypeInfo {
     std::uint32_t productId;
     std::int32_t category;
     std::int32_t settingsVersion;
-    const char* names;           // several names, longest first, separated by line breaks
-    std::int32_t inputFormat;    // stem formats: 0 mono, 1 stereo
+    const char* names;        // several names, longest first, separated by line breaks
+    std::int32_t inputFormat; // stem formats: 0 mono, 1 stereo
     std::int32_t outputFormat;
     std::int32_t sideChainFormat;
-    std::uint32_t processCode;   // 'rt71' for native real-time types
-    std::int32_t processType;    // PlugInLib::kProcessType...
+    std::uint32_t processCode; // 'rt71' for native real-time types
+    std::int32_t processType;  // PlugInLib::kProcessType...
     const std::int32_t* options;
     std::int32_t optionCount;
     const char* const* texts;
@@ -33,14 +33,14 @@ struct TypeInfo {
 
 struct ControlInfo {
     std::uint32_t id;
-    const char* names;           // longest first, separated by line breaks
-    std::int32_t type;           // 0 discrete, 1 continuous
+    const char* names; // longest first, separated by line breaks
+    std::int32_t type; // 0 discrete, 1 continuous
     std::int32_t numSteps;
-    std::int32_t defaultValue;   // position 0..0x7FFFFFFF
+    std::int32_t defaultValue; // position 0..0x7FFFFFFF
     std::int32_t orientation;
     bool automatable;
-    std::uint32_t controlClass;  // 'onof', 'disc', 'line', 'levl', 'bcut', 'lfrq', 'ltim', 'ltms', 'lrat'
-    double minimum;              // in the control's own values
+    std::uint32_t controlClass; // 'onof', 'disc', 'line', 'levl', 'bcut', 'lfrq', 'ltim', 'ltms', 'lrat'
+    double minimum;             // in the control's own values
     double maximum;
     double defaultNative;
 };

@@ -2,12 +2,11 @@
 // Basic types, result codes and option numbers of the plug-in library.
 #include <cstdint>
 
-typedef std::uint32_t OSType;          // four-character code
-typedef std::int32_t ComponentResult;  // 0 = success, negative = error
+typedef std::uint32_t OSType;         // four-character code
+typedef std::int32_t ComponentResult; // 0 = success, negative = error
 
 // Four-character code from a literal such as "elck".
-constexpr OSType FourCharCode(const char (&text)[5])
-{
+constexpr OSType FourCharCode(const char (&text)[5]) {
     return (OSType(static_cast<unsigned char>(text[0])) << 24) | (OSType(static_cast<unsigned char>(text[1])) << 16) |
            (OSType(static_cast<unsigned char>(text[2])) << 8) | OSType(static_cast<unsigned char>(text[3]));
 }

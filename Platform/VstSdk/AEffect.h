@@ -24,14 +24,12 @@ constexpr VstInt32 kVstVersion = 2400;
 struct AEffect;
 
 extern "C" {
-using audioMasterCallback = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                          VstIntPtr value, void* ptr, float opt);
-using AEffectDispatcherProc = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                            VstIntPtr value, void* ptr, float opt);
-using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs,
-                                    VstInt32 sampleFrames);
-using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
-                                          VstInt32 sampleFrames);
+using audioMasterCallback = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                          float opt);
+using AEffectDispatcherProc = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                            void* ptr, float opt);
+using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames);
+using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames);
 using AEffectSetParameterProc = void (*)(AEffect* effect, VstInt32 index, float parameter);
 using AEffectGetParameterProc = float (*)(AEffect* effect, VstInt32 index);
 // The module's exported entry (VSTPluginMain, and main for older hosts).
@@ -49,9 +47,9 @@ enum VstAEffectFlags : VstInt32 {
 };
 
 struct AEffect {
-    VstInt32 magic;  // kEffectMagic
+    VstInt32 magic; // kEffectMagic
     AEffectDispatcherProc dispatcher;
-    AEffectProcessProc process;  // accumulating: adds to the outputs
+    AEffectProcessProc process; // accumulating: adds to the outputs
     AEffectSetParameterProc setParameter;
     AEffectGetParameterProc getParameter;
     VstInt32 numPrograms;
@@ -65,10 +63,10 @@ struct AEffect {
     VstInt32 realQualities;
     VstInt32 offQualities;
     float ioRatio;
-    void* object;  // the module's instance
-    void* user;    // free for the host
+    void* object; // the module's instance
+    void* user;   // free for the host
     VstInt32 uniqueID;
-    VstInt32 version;  // the plug-in's own version
+    VstInt32 version; // the plug-in's own version
     AEffectProcessProc processReplacing;
     AEffectProcessDoubleProc processDoubleReplacing;
     char future[56];

@@ -13,8 +13,7 @@ namespace {
 // The record's entry points. Each one checks the record, catches whatever the plug-in throws
 // and answers as a plug-in that did nothing.
 
-VstIntPtr DispatchEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                        float opt) {
+VstIntPtr DispatchEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     AudioEffect* effect = AudioEffect::FromEffect(e);
     if (!effect)
         return 0;
@@ -83,10 +82,9 @@ float GetParameterEntry(AEffect* e, VstInt32 index) {
     }
 }
 
-}  // namespace
+} // namespace
 
-AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms,
-                         VstInt32 numParams)
+AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {
     std::memset(&cEffect, 0, sizeof(cEffect));
     cEffect.magic = kEffectMagic;
@@ -117,8 +115,7 @@ AudioEffect* AudioEffect::FromEffect(AEffect* effect) {
     return static_cast<AudioEffect*>(effect->object);
 }
 
-VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                  float opt) {
+VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
     case effOpen:
@@ -261,13 +258,11 @@ VstInt32 AudioEffect::getMasterVersion() {
 }
 
 VstInt32 AudioEffect::QueryHostVersion(audioMasterCallback audioMaster) {
-    return audioMaster ? static_cast<VstInt32>(audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f))
-                       : 0;
+    return audioMaster ? static_cast<VstInt32>(audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f)) : 0;
 }
 
 void AudioEffect::masterIdle() { callHost(audioMasterIdle); }
 
-VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                float opt) {
+VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     return audioMaster ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
 }

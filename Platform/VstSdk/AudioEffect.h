@@ -20,8 +20,7 @@ public:
     AudioEffect& operator=(const AudioEffect&) = delete;
 
     // Opcodes of the first interface generation (0 to 24); the rest answer 0.
-    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                 float opt);
+    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
     virtual void open() {}
     // Called by effClose; the object is deleted right after the whole dispatcher call returns.
@@ -81,8 +80,7 @@ public:
     // Calls to the host; each answers 0 when there is no host callback.
     virtual VstInt32 getMasterVersion();
     virtual void masterIdle();
-    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* ptr = nullptr, float opt = 0.0f);
+    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     // The host's interface version asked without a record, as a module entry does before it
     // creates anything; 0 when the host gives none.

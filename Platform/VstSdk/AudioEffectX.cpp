@@ -22,14 +22,12 @@ bool HostString(AudioEffect& effect, VstInt32 opcode, char* text, std::size_t le
     return answered;
 }
 
-}  // namespace
+} // namespace
 
-AudioEffectX::AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms,
-                           VstInt32 numParams)
+AudioEffectX::AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : AudioEffect(audioMaster, numPrograms, numParams) {}
 
-VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                   float opt) {
+VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
     case effProcessEvents:
@@ -101,8 +99,6 @@ bool AudioEffectX::getHostVendorString(char* text) {
     return HostString(*this, audioMasterGetVendorString, text, kVstMaxVendorStrLen);
 }
 
-VstInt32 AudioEffectX::getHostVendorVersion() {
-    return static_cast<VstInt32>(callHost(audioMasterGetVendorVersion));
-}
+VstInt32 AudioEffectX::getHostVendorVersion() { return static_cast<VstInt32>(callHost(audioMasterGetVendorVersion)); }
 
 bool AudioEffectX::ioChanged() { return callHost(audioMasterIOChanged) != 0; }

@@ -13,55 +13,55 @@ enum AEffectOpcodes : VstInt32 {
     effGetParamLabel,
     effGetParamDisplay,
     effGetParamName,
-    effGetVu,  // retired
+    effGetVu, // retired
     effSetSampleRate,
     effSetBlockSize,
     effMainsChanged,
     effEditGetRect,
     effEditOpen,
     effEditClose,
-    effEditDraw,   // retired
-    effEditMouse,  // retired
-    effEditKey,    // retired
+    effEditDraw,  // retired
+    effEditMouse, // retired
+    effEditKey,   // retired
     effEditIdle,
-    effEditTop,    // retired
-    effEditSleep,  // retired
-    effIdentify,   // retired; answered 'NvEf'
+    effEditTop,   // retired
+    effEditSleep, // retired
+    effIdentify,  // retired; answered 'NvEf'
     effGetChunk,
     effSetChunk,
     effProcessEvents,
     effCanBeAutomated,
     effString2Parameter,
-    effGetNumProgramCategories,  // retired
+    effGetNumProgramCategories, // retired
     effGetProgramNameIndexed,
-    effCopyProgram,     // retired
-    effConnectInput,    // retired
-    effConnectOutput,   // retired
+    effCopyProgram,   // retired
+    effConnectInput,  // retired
+    effConnectOutput, // retired
     effGetInputProperties,
     effGetOutputProperties,
     effGetPlugCategory,
-    effGetCurrentPosition,     // retired
-    effGetDestinationBuffer,   // retired
+    effGetCurrentPosition,   // retired
+    effGetDestinationBuffer, // retired
     effOfflineNotify,
     effOfflinePrepare,
     effOfflineRun,
     effProcessVarIo,
     effSetSpeakerArrangement,
-    effSetBlockSizeAndSampleRate,  // retired
+    effSetBlockSizeAndSampleRate, // retired
     effSetBypass,
     effGetEffectName,
-    effGetErrorText,  // retired
+    effGetErrorText, // retired
     effGetVendorString,
     effGetProductString,
     effGetVendorVersion,
     effVendorSpecific,
     effCanDo,
     effGetTailSize,
-    effIdle,                // retired
-    effGetIcon,             // retired
-    effSetViewPosition,     // retired
+    effIdle,            // retired
+    effGetIcon,         // retired
+    effSetViewPosition, // retired
     effGetParameterProperties,
-    effKeysRequired,        // retired
+    effKeysRequired, // retired
     effGetVstVersion,
     effEditKeyDown,
     effEditKeyUp,
@@ -85,24 +85,23 @@ enum AEffectOpcodes : VstInt32 {
     effGetNumMidiInputChannels,
     effGetNumMidiOutputChannels,
 };
-static_assert(effGetChunk == 23 && effCanDo == 51 && effGetVstVersion == 58 &&
-              effGetNumMidiOutputChannels == 79);
+static_assert(effGetChunk == 23 && effCanDo == 51 && effGetVstVersion == 58 && effGetNumMidiOutputChannels == 79);
 
 enum AudioMasterOpcodes : VstInt32 {
     audioMasterAutomate = 0,
     audioMasterVersion = 1,
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
-    audioMasterPinConnected = 4,  // retired
-    audioMasterWantMidi = 6,      // retired
+    audioMasterPinConnected = 4, // retired
+    audioMasterWantMidi = 6,     // retired
     audioMasterGetTime = 7,
     audioMasterProcessEvents = 8,
-    audioMasterSetTime = 9,                       // retired
-    audioMasterTempoAt = 10,                      // retired
-    audioMasterGetNumAutomatableParameters = 11,  // retired
-    audioMasterGetParameterQuantization = 12,     // retired
+    audioMasterSetTime = 9,                      // retired
+    audioMasterTempoAt = 10,                     // retired
+    audioMasterGetNumAutomatableParameters = 11, // retired
+    audioMasterGetParameterQuantization = 12,    // retired
     audioMasterIOChanged = 13,
-    audioMasterNeedIdle = 14,  // retired
+    audioMasterNeedIdle = 14, // retired
     audioMasterSizeWindow = 15,
     audioMasterGetSampleRate = 16,
     audioMasterGetBlockSize = 17,

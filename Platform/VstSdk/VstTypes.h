@@ -22,7 +22,7 @@ struct VstEvent {
 struct VstEvents {
     VstInt32 numEvents;
     VstIntPtr reserved;
-    VstEvent* events[2];  // numEvents entries in truth
+    VstEvent* events[2]; // numEvents entries in truth
 };
 
 enum VstPlugCategory : VstInt32 {

@@ -15,8 +15,7 @@ constexpr int kHeight = 419;
 constexpr int kBandHeight = 15;
 
 // A transfer map like the editor's: four zone bands between curved boundaries.
-void PaintIllustration(Canvas& c, const Box& box)
-{
+void PaintIllustration(Canvas& c, const Box& box) {
     c.Fill(box.Inset(-1), kDisplayRim);
     c.Fill(box, kDisplay);
     const double inputs[5] = {0.95, 0.72, 0.5, 0.3, 0.02};
@@ -48,8 +47,7 @@ void PaintIllustration(Canvas& c, const Box& box)
 
 } // namespace
 
-Canvas AboutArtist::Draw(const FontFace& regular, const FontFace& bold)
-{
+Canvas AboutArtist::Draw(const FontFace& regular, const FontFace& bold) {
     Canvas c(kWidth, kHeight, kPanelBottom);
     c.FillVerticalGradient(Box{0, kBandHeight, kWidth, kHeight - kBandHeight}, Rgb(0x2C3036), Rgb(0x141619));
     c.FillVerticalGradient(Box{0, 0, kWidth, kBandHeight}, Rgb(0xE3E7EB), Rgb(0xCDD3D9));

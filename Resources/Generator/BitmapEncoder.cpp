@@ -9,22 +9,19 @@ namespace Artwork {
 
 namespace {
 
-void Put16(std::vector<unsigned char>& out, unsigned value)
-{
+void Put16(std::vector<unsigned char>& out, unsigned value) {
     out.push_back(static_cast<unsigned char>(value));
     out.push_back(static_cast<unsigned char>(value >> 8));
 }
 
-void Put32(std::vector<unsigned char>& out, unsigned long value)
-{
+void Put32(std::vector<unsigned char>& out, unsigned long value) {
     Put16(out, static_cast<unsigned>(value & 0xFFFF));
     Put16(out, static_cast<unsigned>((value >> 16) & 0xFFFF));
 }
 
 } // namespace
 
-std::vector<unsigned char> BitmapEncoder::ResourcePayload(const Canvas& canvas, int bitsPerPixel)
-{
+std::vector<unsigned char> BitmapEncoder::ResourcePayload(const Canvas& canvas, int bitsPerPixel) {
     if (bitsPerPixel != 24 && bitsPerPixel != 32)
         throw std::invalid_argument("bitmaps are 24 or 32 bits");
     const int bytesPerPixel = bitsPerPixel / 8;
@@ -35,7 +32,7 @@ std::vector<unsigned char> BitmapEncoder::ResourcePayload(const Canvas& canvas, 
     Put32(out, 40); // biSize
     Put32(out, static_cast<unsigned long>(canvas.Width()));
     Put32(out, static_cast<unsigned long>(canvas.Height())); // positive: bottom-up rows
-    Put16(out, 1); // biPlanes
+    Put16(out, 1);                                           // biPlanes
     Put16(out, static_cast<unsigned>(bitsPerPixel));
     Put32(out, 0); // BI_RGB
     Put32(out, imageSize);
@@ -58,8 +55,7 @@ std::vector<unsigned char> BitmapEncoder::ResourcePayload(const Canvas& canvas, 
     return out;
 }
 
-void BitmapEncoder::WritePng(const Canvas& canvas, const std::string& path)
-{
+void BitmapEncoder::WritePng(const Canvas& canvas, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot write " + path);
@@ -73,7 +69,7 @@ void BitmapEncoder::WritePng(const Canvas& canvas, const std::string& path)
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.Width()), static_cast<png_uint_32>(canvas.Height()), 8,
-        PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {

@@ -10,16 +10,15 @@ namespace Artwork {
 using namespace Skin;
 using namespace Style;
 
-void ButtonBarPainter::Paint(Widgets& w)
-{
+void ButtonBarPainter::Paint(Widgets& w) {
     const struct {
         Box box;
         Step step;
         const char* text;
         bool radio;
-    } buttons[] = {{kClear, kWorkspaceStep, "CLR", false}, {kWorkspaceA, kWorkspaceStep, "A", true},
-        {kWorkspaceB, kWorkspaceStep, "B", true}, {kCopy, kWorkspaceStep, "CPY", false},
-        {kLoad, kFileStep, "LOAD", false}, {kSave, kFileStep, "SAVE", false}};
+    } buttons[] = {{kClear, kWorkspaceStep, "CLR", false},   {kWorkspaceA, kWorkspaceStep, "A", true},
+                   {kWorkspaceB, kWorkspaceStep, "B", true}, {kCopy, kWorkspaceStep, "CPY", false},
+                   {kLoad, kFileStep, "LOAD", false},        {kSave, kFileStep, "SAVE", false}};
     for (const auto& b : buttons) {
         w.StateImages(b.box, b.box, b.step.dx, b.step.dy, 2, [&](const Box& at, int s) {
             const Look look = s == 0 ? Look::Off : (b.radio ? Look::On : Look::Pressed);
@@ -27,15 +26,14 @@ void ButtonBarPainter::Paint(Widgets& w)
         });
     }
     w.Regular().DrawInBox(w.Surface(), Box{kClear.x, 440, kCopy.Right() - kClear.x, 7}, "WORKSPACE", 7, kDimLabel,
-        Align::Centre, 1.0);
+                          Align::Centre, 1.0);
     w.Regular().DrawInBox(w.Surface(), Box{kLoad.x, 440, kSave.Right() - kLoad.x, 7}, "SETTINGS", 7, kDimLabel,
-        Align::Centre, 1.0);
+                          Align::Centre, 1.0);
     PaintLogo(w);
     PaintProductPicture(w);
 }
 
-void ButtonBarPainter::PaintLogo(Widgets& w)
-{
+void ButtonBarPainter::PaintLogo(Widgets& w) {
     Canvas& c = w.Surface();
     const Box& l = kLogo;
     // A ring crossed by a rising curve: the maker's mark.
@@ -52,8 +50,7 @@ void ButtonBarPainter::PaintLogo(Widgets& w)
     w.Regular().Draw(c, l.x + 31, l.y + 25, "AUDIO SYSTEMS", 8, kLabel, 1.35);
 }
 
-void ButtonBarPainter::PaintProductPicture(Widgets& w)
-{
+void ButtonBarPainter::PaintProductPicture(Widgets& w) {
     Canvas& c = w.Surface();
     const Box& p = kProductPicture;
     // A small transfer curve beside the product's name.
@@ -66,7 +63,8 @@ void ButtonBarPainter::PaintProductPicture(Widgets& w)
     std::vector<PointF> curve;
     for (int i = 0; i <= 14; ++i) {
         const double t = i / 14.0;
-        curve.push_back({icon.x + 2 + t * (icon.w - 5), icon.Bottom() - 3 - (icon.h - 6) * (t < 0.5 ? t * 1.5 : 0.75 + (t - 0.5) * 0.5)});
+        curve.push_back({icon.x + 2 + t * (icon.w - 5),
+                         icon.Bottom() - 3 - (icon.h - 6) * (t < 0.5 ? t * 1.5 : 0.75 + (t - 0.5) * 0.5)});
     }
     c.Polyline(curve, Rgb(0xFFFFFF), 1.2);
     w.Bold().Draw(c, p.x + 25, p.y + 17, "Thrumvane", 16, kTitle, 0.2);

@@ -16,10 +16,9 @@ struct Colour {
     bool operator==(const Colour&) const = default;
 };
 
-constexpr Colour Rgb(std::uint32_t hex)
-{
+constexpr Colour Rgb(std::uint32_t hex) {
     return Colour{static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
-        static_cast<std::uint8_t>(hex)};
+                  static_cast<std::uint8_t>(hex)};
 }
 
 // t = 0 gives a, t = 1 gives b.

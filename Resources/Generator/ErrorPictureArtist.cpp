@@ -11,8 +11,7 @@ constexpr Colour kWarningColour = Rgb(0xE08A1E);
 
 } // namespace
 
-Canvas ErrorPictureArtist::Draw(const FontFace& regular, const FontFace& bold, Kind kind)
-{
+Canvas ErrorPictureArtist::Draw(const FontFace& regular, const FontFace& bold, Kind kind) {
     const bool information = kind == Kind::Information;
     const Colour accent = information ? kInformationColour : kWarningColour;
     Canvas c(kWidth, kHeight, Rgb(0xFFFFFF));
@@ -33,7 +32,7 @@ Canvas ErrorPictureArtist::Draw(const FontFace& regular, const FontFace& bold, K
         c.FillRoundRect(Box{19, 38, 3, 9}, 1, Rgb(0xFFFFFF));
     } else {
         c.FillPolygon({{centre.x, centre.y - 12}, {centre.x - 12.5, centre.y + 9.5}, {centre.x + 12.5, centre.y + 9.5}},
-            accent);
+                      accent);
         c.FillRoundRect(Box{19, 32, 3, 10}, 1, Rgb(0x2B1A05));
         c.FillCircle({centre.x, centre.y + 5.5}, 1.6, Rgb(0x2B1A05));
     }

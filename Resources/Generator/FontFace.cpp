@@ -17,8 +17,7 @@ struct FontFace::Impl {
 
 namespace {
 
-std::string MatchFontFile(const std::string& pattern, int& index)
-{
+std::string MatchFontFile(const std::string& pattern, int& index) {
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!query)
         throw std::runtime_error("bad font pattern " + pattern);
@@ -42,8 +41,7 @@ std::string MatchFontFile(const std::string& pattern, int& index)
 
 } // namespace
 
-FontFace::FontFace(const std::string& pattern) : mImpl(new Impl)
-{
+FontFace::FontFace(const std::string& pattern) : mImpl(new Impl) {
     int index = 0;
     const std::string path = MatchFontFile(pattern, index);
     if (FT_Init_FreeType(&mImpl->library) != 0 || FT_New_Face(mImpl->library, path.c_str(), index, &mImpl->face) != 0) {
@@ -54,26 +52,20 @@ FontFace::FontFace(const std::string& pattern) : mImpl(new Impl)
     }
 }
 
-FontFace::~FontFace()
-{
+FontFace::~FontFace() {
     FT_Done_Face(mImpl->face);
     FT_Done_FreeType(mImpl->library);
     delete mImpl;
 }
 
-void FontFace::SetSize(int pixelSize) const
-{
-    FT_Set_Pixel_Sizes(mImpl->face, 0, static_cast<FT_UInt>(pixelSize));
-}
+void FontFace::SetSize(int pixelSize) const { FT_Set_Pixel_Sizes(mImpl->face, 0, static_cast<FT_UInt>(pixelSize)); }
 
-int FontFace::Measure(const std::string& text, int pixelSize, double tracking) const
-{
+int FontFace::Measure(const std::string& text, int pixelSize, double tracking) const {
     return static_cast<int>(std::lround(Walk(text, pixelSize, tracking, 0.0, nullptr)));
 }
 
 double FontFace::Walk(const std::string& text, int pixelSize, double tracking, double x,
-    const std::function<void(double)>& onGlyph) const
-{
+                      const std::function<void(double)>& onGlyph) const {
     SetSize(pixelSize);
     double penX = x;
     FT_UInt previous = 0;
@@ -96,8 +88,7 @@ double FontFace::Walk(const std::string& text, int pixelSize, double tracking, d
     return penX;
 }
 
-int FontFace::CapHeight(int pixelSize) const
-{
+int FontFace::CapHeight(int pixelSize) const {
     SetSize(pixelSize);
     if (FT_Load_Char(mImpl->face, 'H', FT_LOAD_TARGET_LIGHT | FT_LOAD_RENDER) != 0)
         return pixelSize * 3 / 4;
@@ -105,8 +96,7 @@ int FontFace::CapHeight(int pixelSize) const
 }
 
 void FontFace::Draw(Canvas& canvas, double x, int baseline, const std::string& text, int pixelSize, Colour colour,
-    double tracking) const
-{
+                    double tracking) const {
     Walk(text, pixelSize, tracking, x, [&](double penX) {
         FT_GlyphSlot slot = mImpl->face->glyph;
         // Place the outline at the pen's fractional position, so letter spacing stays even.
@@ -122,15 +112,14 @@ void FontFace::Draw(Canvas& canvas, double x, int baseline, const std::string& t
             for (unsigned col = 0; col < bitmap.width; ++col) {
                 const unsigned char coverage = bitmap.buffer[row * bitmap.pitch + col];
                 canvas.Blend(originX + static_cast<int>(col), originY + static_cast<int>(row), colour,
-                    coverage / 255.0);
+                             coverage / 255.0);
             }
         }
     });
 }
 
 void FontFace::DrawInBox(Canvas& canvas, const Box& box, const std::string& text, int pixelSize, Colour colour,
-    Align align, double tracking) const
-{
+                         Align align, double tracking) const {
     const int width = Measure(text, pixelSize, tracking);
     const int cap = CapHeight(pixelSize);
     double x = box.x;

@@ -23,17 +23,17 @@ public:
     int CapHeight(int pixelSize) const;
     // Draws with the left end of the text at x on the given baseline.
     void Draw(Canvas& canvas, double x, int baseline, const std::string& text, int pixelSize, Colour colour,
-        double tracking = 0) const;
+              double tracking = 0) const;
     // Draws capitals and digits centred vertically in the box, aligned horizontally as asked.
     void DrawInBox(Canvas& canvas, const Box& box, const std::string& text, int pixelSize, Colour colour,
-        Align align = Align::Centre, double tracking = 0) const;
+                   Align align = Align::Centre, double tracking = 0) const;
 
 private:
     void SetSize(int pixelSize) const;
     // Lays the text out from x and calls onGlyph (if any) with each glyph loaded in the face's
     // slot and the pen's position; returns the pen's position after the text.
     double Walk(const std::string& text, int pixelSize, double tracking, double x,
-        const std::function<void(double)>& onGlyph) const;
+                const std::function<void(double)>& onGlyph) const;
 
     struct Impl;
     Impl* mImpl;

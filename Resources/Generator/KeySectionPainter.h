@@ -1,5 +1,6 @@
 #pragma once
-// The key section: key input and detector, look-ahead, key filters with their plot and parameters, key gain and key audition.
+// The key section: key input and detector, look-ahead, key filters with their plot and parameters, key gain and key
+// audition.
 #include "Resources/Generator/Widgets.h"
 
 namespace Artwork {

@@ -16,24 +16,21 @@ namespace {
 
 // Row of a level on the meters: floor -60 dB on a 0.1 log taper over 220 pixels, the scale the
 // level meters, histograms and the gain-reduction meter share.
-int MeterRow(double db)
-{
+int MeterRow(double db) {
     const double fraction = (db + 60.0) / 60.0;
     const double tapered = fraction >= 1.0 ? 1.0 : (std::pow(11.0, fraction) - 1.0) / 10.0;
     return kMeterTop + kMeterHeight - static_cast<int>(tapered * kMeterHeight);
 }
 
 // Centre row of a gain slider's thumb at a gain in dB (steps of 0.5 dB, -73..73).
-int GainSliderRow(const Box& slider, double db)
-{
+int GainSliderRow(const Box& slider, double db) {
     const int travel = slider.h - kGainThumb.h;
     const double t = 2 * db + 73;
     const int top = static_cast<int>(slider.h - travel * t / 146.0 - kGainThumb.h);
     return slider.y + top + kGainThumb.h / 2;
 }
 
-std::string SignedDb(int db)
-{
+std::string SignedDb(int db) {
     char text[8];
     std::snprintf(text, sizeof text, db > 0 ? "+%d" : "%d", db);
     return text;
@@ -41,16 +38,14 @@ std::string SignedDb(int db)
 
 } // namespace
 
-void MeterSectionPainter::Paint(Widgets& w)
-{
+void MeterSectionPainter::Paint(Widgets& w) {
     PaintGainSliders(w);
     PaintMeters(w);
     PaintColourSamples(w);
     PaintLimiter(w);
 }
 
-void MeterSectionPainter::PaintGainSliders(Widgets& w)
-{
+void MeterSectionPainter::PaintGainSliders(Widgets& w) {
     Canvas& c = w.Surface();
     for (const Box& s : {kInputGainSlider, kOutputGainSlider}) {
         w.VerticalTrack(s);
@@ -73,11 +68,10 @@ void MeterSectionPainter::PaintGainSliders(Widgets& w)
     w.Label(Box{kOutputGainReadout.x - 6, 301, kOutputGainReadout.w, 9}, "OUTPUT");
     w.Label(Box{kInputGainReadout.x - 14, 287, 13, 10}, "dB", Align::Right, kDimLabel);
     w.StateImages(kAutoGain, kAutoGain, kAutoGainStep.dx, kAutoGainStep.dy, 2,
-        [&](const Box& b, int s) { w.TextButton(b, s ? Look::On : Look::Off, "AUTO"); });
+                  [&](const Box& b, int s) { w.TextButton(b, s ? Look::On : Look::Off, "AUTO"); });
 }
 
-void MeterSectionPainter::PaintMeters(Widgets& w)
-{
+void MeterSectionPainter::PaintMeters(Widgets& w) {
     Canvas& c = w.Surface();
     w.Display(kMeterBed);
     // The bars and histograms fill their own rectangles; the bed shows in the gaps between them.
@@ -95,8 +89,8 @@ void MeterSectionPainter::PaintMeters(Widgets& w)
         const int y = m.db == -60 ? MeterRow(m.db) - 1 : MeterRow(m.db);
         for (const auto& g : gaps)
             c.HLine(g[0] + 1, g[1] - 1, y, m.db == 0 ? Rgb(0xB8BEC6) : Rgb(0x4A5058));
-        w.Regular().DrawInBox(c, Box{kMeterBed.x - 22, y - 4, 19, 9}, m.text, 8,
-            m.db == 0 ? kLabel : kScaleText, Align::Right);
+        w.Regular().DrawInBox(c, Box{kMeterBed.x - 22, y - 4, 19, 9}, m.text, 8, m.db == 0 ? kLabel : kScaleText,
+                              Align::Right);
     }
     w.Label(Box{499, 316, 20, 9}, "IN");
     w.Label(Box{524, 316, 16, 9}, "GR");
@@ -104,8 +98,7 @@ void MeterSectionPainter::PaintMeters(Widgets& w)
     w.Regular().DrawInBox(c, Box{519, kLampY, 25, kLampHeight}, "CLIP", 7, kScaleText);
 }
 
-void MeterSectionPainter::PaintColourSamples(Widgets& w)
-{
+void MeterSectionPainter::PaintColourSamples(Widgets& w) {
     Canvas& c = w.Surface();
     // Overload lamp: unlit at the top of the column, full strength 100 rows lower.
     for (int k = 0; k <= 100; ++k) {
@@ -122,18 +115,19 @@ void MeterSectionPainter::PaintColourSamples(Widgets& w)
     const struct {
         int x, y;
         Colour colour;
-    } samples[] = {{kMeterColourX, kMeterColourOffY, kMeterColour}, {kMeterColourX, kMeterColourAuditionY, kMeterAuditionColour},
-        {kReductionColourX, kReductionColourY, kReductionColour}, {kReductionColourX, kBoostColourY, kBoostColour}};
+    } samples[] = {{kMeterColourX, kMeterColourOffY, kMeterColour},
+                   {kMeterColourX, kMeterColourAuditionY, kMeterAuditionColour},
+                   {kReductionColourX, kReductionColourY, kReductionColour},
+                   {kReductionColourX, kBoostColourY, kBoostColour}};
     for (const auto& s : samples)
         c.Fill(Box{s.x - 2, s.y - 2, 5, 7}, s.colour);
 }
 
-void MeterSectionPainter::PaintLimiter(Widgets& w)
-{
+void MeterSectionPainter::PaintLimiter(Widgets& w) {
     const char* names[] = {"OFF", "F", "M", "S"};
     for (int i = 0; i < 4; ++i) {
         w.StateImages(kLimiterButtons[i], kLimiterButtons[i], kLimiterStep.dx, kLimiterStep.dy, 2,
-            [&](const Box& b, int s) { w.TextButton(b, s ? Look::On : Look::Off, names[i]); });
+                      [&](const Box& b, int s) { w.TextButton(b, s ? Look::On : Look::Off, names[i]); });
     }
     w.Label(Box{470, kLimiterButtons[0].y, 50, kLimiterButtons[0].h}, "LIMITER", Align::Right);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The gain and meter section: gain sliders and read-outs, level, histogram and gain-reduction meters with their scale, overload lamps, the colours the meters sample, and the limiter.
+// The gain and meter section: gain sliders and read-outs, level, histogram and gain-reduction meters with their scale,
+// overload lamps, the colours the meters sample, and the limiter.
 #include "Resources/Generator/Widgets.h"
 
 namespace Artwork {

@@ -18,8 +18,7 @@ constexpr Box kBottomBar{0, 437, 632, 42};
 
 } // namespace
 
-void PanelPainter::Paint(Widgets& w)
-{
+void PanelPainter::Paint(Widgets& w) {
     Canvas& c = w.Surface();
     c.FillVerticalGradient(kWindow, kPanelTop, kPanelBottom);
     w.Section(kKeySection, "KEY");

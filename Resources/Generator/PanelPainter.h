@@ -7,7 +7,6 @@ namespace Artwork {
 class PanelPainter {
 public:
     static void Paint(Widgets& w);
-
 };
 
 } // namespace Artwork

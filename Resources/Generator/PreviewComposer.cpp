@@ -18,21 +18,18 @@ struct Composer {
     Canvas out;
     const FontFace& font;
 
-    void Copy(const Box& source, int x, int y)
-    {
+    void Copy(const Box& source, int x, int y) {
         for (int j = 0; j < source.h; ++j)
             for (int i = 0; i < source.w; ++i)
                 out.Set(x + i, y + j, skin.Get(source.x + i, source.y + j));
     }
-    void CopyMasked(const Box& source, int maskX, int maskY, int x, int y)
-    {
+    void CopyMasked(const Box& source, int maskX, int maskY, int x, int y) {
         for (int j = 0; j < source.h; ++j)
             for (int i = 0; i < source.w; ++i)
                 if (skin.Get(maskX + i, maskY + j) == Colour{})
                     out.Set(x + i, y + j, skin.Get(source.x + i, source.y + j));
     }
-    void Text(const Box& box, const std::string& text, Colour colour, Align align, int dx, int dy)
-    {
+    void Text(const Box& box, const std::string& text, Colour colour, Align align, int dx, int dy) {
         // Font 1 (9 pixels) from the box's top-left plus the text offset, as the read-outs draw.
         const int width = font.Measure(text, 9);
         int x = box.x + dx;
@@ -44,13 +41,9 @@ struct Composer {
     }
 };
 
-int DbToMapRow(double db)
-{
-    return static_cast<int>(std::trunc(-db * 5 + 0.01)) + kMapZeroDbRow;
-}
+int DbToMapRow(double db) { return static_cast<int>(std::trunc(-db * 5 + 0.01)) + kMapZeroDbRow; }
 
-void ComposeMap(Composer& c)
-{
+void ComposeMap(Composer& c) {
     const double in[5] = {-48, -36, -24, -12, 0};
     const double out[5] = {-48, -30, -20, -9, -2};
     const int width = kTransferMap.w - 22;
@@ -82,8 +75,8 @@ void ComposeMap(Composer& c)
             c.out.Set(kTransferMap.x + 11 + col, rows[b][col], Colour{});
     for (int b = 0; b < 5; ++b) {
         const int y = kTransferMap.y + DbToMapRow(in[b]) - 4;
-        c.CopyMasked(Box{kInputHandleX, kHandleRow0 + kHandleRowStep * b, 17, 9}, kInputHandleMask.x, kInputHandleMask.y,
-            kTransferMap.x, y);
+        c.CopyMasked(Box{kInputHandleX, kHandleRow0 + kHandleRowStep * b, 17, 9}, kInputHandleMask.x,
+                     kInputHandleMask.y, kTransferMap.x, y);
     }
     const int y = kTransferMap.y + DbToMapRow(out[4]) - 4;
     c.CopyMasked(kMaxOutHandle, kMaxOutHandleMask.x, kMaxOutHandleMask.y, kTransferMap.Right() - 17, y);
@@ -94,12 +87,11 @@ void ComposeMap(Composer& c)
     for (int j = 0; j < 3; ++j) {
         const int levelY = 257 - static_cast<int>((levels[j] + 51.4) / 51.4 * 257);
         c.CopyMasked(Box{kPointerX[j], kPointerY, 5, 9}, kPointerX[j] + kPointerMaskDx, kPointerY,
-            meters[j].x - anchors[j], meters[j].y + kFloatingBarTop + levelY - 5);
+                     meters[j].x - anchors[j], meters[j].y + kFloatingBarTop + levelY - 5);
     }
 }
 
-void ComposeMeters(Composer& c)
-{
+void ComposeMeters(Composer& c) {
     const Colour colour = c.skin.Get(kMeterColourX, kMeterColourOffY);
     const double levels[4] = {-9, -13, -11, -15};
     for (int k = 0; k < 4; ++k) {
@@ -110,7 +102,7 @@ void ComposeMeters(Composer& c)
             const double hit = std::exp(-std::pow((b - (kMeterHeight - length) - 6) / 14.0, 2));
             const int index = std::min(kPaletteCount - 1, static_cast<int>(hit * kPaletteCount));
             c.out.HLine(kStereoHistogramX[k], kStereoHistogramX[k] + 3, kMeterTop + b,
-                c.skin.Get(kPaletteX, kPaletteY + index));
+                        c.skin.Get(kPaletteX, kPaletteY + index));
         }
         c.out.Fill(Box{kStereoMeterX[k], kLampY, 4, kLampHeight}, c.skin.Get(kLampColumnX, kLampColumnY));
     }
@@ -118,8 +110,7 @@ void ComposeMeters(Composer& c)
     c.out.Fill(Box{kGainReductionMeter.x, kMeterTop, 4, 38}, reduction);
 }
 
-void ComposeControls(Composer& c)
-{
+void ComposeControls(Composer& c) {
     // Zone sliders: attack, ratio and release at typical steps.
     const int values[4][3] = {{30, 45, 40}, {36, 39, 45}, {40, 29, 50}, {46, 60, 55}};
     const int xs[3] = {kAttackSliderX, kRatioSliderX, kReleaseSliderX};
@@ -149,13 +140,14 @@ void ComposeControls(Composer& c)
     c.Copy(Moved(kLimiterButtons[0], kLimiterStep), kLimiterButtons[0].x, kLimiterButtons[0].y);
     c.Copy(Moved(kAuditionButtons[0], kAuditionStep), kAuditionButtons[0].x, kAuditionButtons[0].y);
     c.Copy(Box{kFilterEnableX + kFilterEnableStep.dx, kFilterEnableY0 + kFilterEnableStep.dy, 10, 12}, kFilterEnableX,
-        kFilterEnableY0);
+           kFilterEnableY0);
     c.Copy(Box{kViewScaleSource.x + 2 * kViewScaleStep.dx, kViewScaleSource.y, 18, 18}, kViewScale.x, kViewScale.y);
     c.Copy(Box{kFilterTypeSource.x, kFilterTypeSource.y + 2 * kFilterTypeStep.dy, 21, 13}, kFilterRowX + 1,
-        kFilterRowY0 + kFilterRowPitch + 1);
+           kFilterRowY0 + kFilterRowPitch + 1);
     c.Copy(Box{kFilterTypeSource.x, kFilterTypeSource.y + 3 * kFilterTypeStep.dy, 21, 13}, kFilterRowX + 1,
-        kFilterRowY0 + 2 * kFilterRowPitch + 1);
-    c.Copy(Box{kShapeLabelSource.x + 2 * kShapeLabelStep.dx, kShapeLabelSource.y, 12, 12}, kShapeLabel.x, kShapeLabel.y);
+           kFilterRowY0 + 2 * kFilterRowPitch + 1);
+    c.Copy(Box{kShapeLabelSource.x + 2 * kShapeLabelStep.dx, kShapeLabelSource.y, 12, 12}, kShapeLabel.x,
+           kShapeLabel.y);
 
     c.Text(kKeyInputLabel, "Left + Right", Rgb(0xFFFFFF), Align::Centre, 0, 3);
     c.Text(kLookAheadReadout, "2.0 ms", Rgb(0xFFFFFF), Align::Centre, 0, 2);
@@ -183,8 +175,7 @@ void ComposeControls(Composer& c)
 
 } // namespace
 
-Canvas PreviewComposer::Draw(const Canvas& skin, const FontFace& regular)
-{
+Canvas PreviewComposer::Draw(const Canvas& skin, const FontFace& regular) {
     Composer c{skin, skin, regular};
     ComposeMap(c);
     ComposeMeters(c);

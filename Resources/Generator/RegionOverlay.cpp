@@ -11,8 +11,7 @@ constexpr int kZoom = 2;
 constexpr int kLegendLine = 11;
 constexpr int kLegendColumns = 4;
 
-Colour RuleColour(const std::string& rule)
-{
+Colour RuleColour(const std::string& rule) {
     if (rule == "mask")
         return Rgb(0xFF40FF);
     if (rule == "colour" || rule == "ramp")
@@ -28,8 +27,7 @@ Colour RuleColour(const std::string& rule)
 
 } // namespace
 
-Canvas RegionOverlay::Draw(const Canvas& skin, const std::vector<SkinRegion>& regions, const FontFace& font)
-{
+Canvas RegionOverlay::Draw(const Canvas& skin, const std::vector<SkinRegion>& regions, const FontFace& font) {
     // The skin at twice its size with each region outlined and numbered; the legend below
     // names every number with the region's name, position, size and rule.
     const int rows = static_cast<int>((regions.size() + kLegendColumns - 1) / kLegendColumns);
@@ -53,7 +51,7 @@ Canvas RegionOverlay::Draw(const Canvas& skin, const std::vector<SkinRegion>& re
         const int column = static_cast<int>(i) / rows;
         const int row = static_cast<int>(i) % rows;
         const std::string line = number + "  " + r.name + "  (" + std::to_string(r.x) + ", " + std::to_string(r.y) +
-            ") " + std::to_string(r.w) + " x " + std::to_string(r.h) + "  " + r.rule;
+                                 ") " + std::to_string(r.w) + " x " + std::to_string(r.h) + "  " + r.rule;
         font.Draw(out, column * columnWidth + 6, legendTop + row * kLegendLine + 8, line, 8, ink);
     }
     return out;

@@ -12,8 +12,7 @@
 
 namespace Artwork {
 
-Canvas SkinArtist::Draw(const FontFace& regular, const FontFace& bold)
-{
+Canvas SkinArtist::Draw(const FontFace& regular, const FontFace& bold) {
     Canvas canvas(Skin::kWidth, Skin::kHeight, Style::kMargin);
     Widgets w(canvas, regular, bold);
     // The panel first: every state image copies the background at its control's position.

@@ -20,8 +20,7 @@ struct SkinRegion {
     std::string meaning;
 };
 
-inline std::vector<SkinRegion> LoadSkinRegions(const std::string& path)
-{
+inline std::vector<SkinRegion> LoadSkinRegions(const std::string& path) {
     std::ifstream file(path);
     if (!file)
         throw std::runtime_error("cannot read " + path);

@@ -20,8 +20,7 @@ constexpr int kBoundaries = 5;
 // Shapes in the handle's own pixel grid (pixel centres at +0.5).
 enum class Shape { TabRight, TabLeft, Diamond, PointerRight, PointerLeft };
 
-bool InShape(Shape shape, int w, int h, int px, int py)
-{
+bool InShape(Shape shape, int w, int h, int px, int py) {
     const double x = px + 0.5, y = py + 0.5;
     const double cy = h / 2.0;
     switch (shape) {
@@ -40,16 +39,14 @@ bool InShape(Shape shape, int w, int h, int px, int py)
 }
 
 // A solid picture and its mask: black where the picture shows, white where the view shows through.
-void PaintMaskedShape(Canvas& c, const Box& image, const Box* mask, Shape shape, Colour fill, Colour edge)
-{
+void PaintMaskedShape(Canvas& c, const Box& image, const Box* mask, Shape shape, Colour fill, Colour edge) {
     for (int y = 0; y < image.h; ++y) {
         for (int x = 0; x < image.w; ++x) {
             const bool in = InShape(shape, image.w, image.h, x, y);
-            const bool border = in && (!InShape(shape, image.w, image.h, x - 1, y) ||
-                                          !InShape(shape, image.w, image.h, x + 1, y) ||
-                                          !InShape(shape, image.w, image.h, x, y - 1) ||
-                                          !InShape(shape, image.w, image.h, x, y + 1) || x == 0 || y == 0 ||
-                                          x == image.w - 1 || y == image.h - 1);
+            const bool border =
+                in && (!InShape(shape, image.w, image.h, x - 1, y) || !InShape(shape, image.w, image.h, x + 1, y) ||
+                       !InShape(shape, image.w, image.h, x, y - 1) || !InShape(shape, image.w, image.h, x, y + 1) ||
+                       x == 0 || y == 0 || x == image.w - 1 || y == image.h - 1);
             c.Set(image.x + x, image.y + y, in ? (border ? edge : fill) : kDisplay);
             if (mask)
                 c.Set(mask->x + x, mask->y + y, in ? kMaskOpaque : kMaskClear);
@@ -57,14 +54,12 @@ void PaintMaskedShape(Canvas& c, const Box& image, const Box* mask, Shape shape,
     }
 }
 
-Colour HandleColour(int boundary)
-{
+Colour HandleColour(int boundary) {
     return boundary == kBoundaries - 1 ? Rgb(0xE6E9ED) : Mix(kZoneLine[boundary], Rgb(0xFFFFFF), 0.35);
 }
 
 // Tick marks of a floating meter's background, for one view scale (pixels per dB).
-void PaintMeterScale(Canvas& c, int x, int top, int width, double pixelsPerDb, bool ticksOnLeft)
-{
+void PaintMeterScale(Canvas& c, int x, int top, int width, double pixelsPerDb, bool ticksOnLeft) {
     c.Fill(Box{x, top, width, kMapInputMeter.h}, Rgb(0x17191D));
     const int zeroRow = top + kFloatingBarTop;
     const int majorEvery = pixelsPerDb >= 10 ? 5 : 10;
@@ -83,16 +78,14 @@ void PaintMeterScale(Canvas& c, int x, int top, int width, double pixelsPerDb, b
 
 } // namespace
 
-void TransferMapPainter::Paint(Widgets& w)
-{
+void TransferMapPainter::Paint(Widgets& w) {
     PaintMap(w);
     PaintFloatingMeters(w);
     PaintHandles(w);
     PaintControls(w);
 }
 
-void TransferMapPainter::PaintMap(Widgets& w)
-{
+void TransferMapPainter::PaintMap(Widgets& w) {
     Canvas& c = w.Surface();
     const Box& m = kTransferMap;
     w.Display(m);
@@ -110,8 +103,7 @@ void TransferMapPainter::PaintMap(Widgets& w)
     }
 }
 
-void TransferMapPainter::PaintFloatingMeters(Widgets& w)
-{
+void TransferMapPainter::PaintFloatingMeters(Widgets& w) {
     Canvas& c = w.Surface();
     const Box meters[3] = {kMapInputMeter, kMapLevelMeter1, kMapLevelMeter2};
     const double scales[3] = {10.0, 5.0, 3.0};
@@ -134,8 +126,7 @@ void TransferMapPainter::PaintFloatingMeters(Widgets& w)
     }
 }
 
-void TransferMapPainter::PaintHandles(Widgets& w)
-{
+void TransferMapPainter::PaintHandles(Widgets& w) {
     Canvas& c = w.Surface();
     const Box inputMask = kInputHandleMask, middleMask = kMiddleHandleMask, outputMask = kOutputHandleMask;
     for (int b = 0; b < kBoundaries; ++b) {
@@ -145,8 +136,9 @@ void TransferMapPainter::PaintHandles(Widgets& w)
             int x, w;
             Shape shape;
             const Box* mask;
-        } kinds[] = {{kInputHandleX, 17, Shape::TabRight, &inputMask}, {kMiddleHandleX, 9, Shape::Diamond, &middleMask},
-            {kOutputHandleX, 17, Shape::TabLeft, &outputMask}};
+        } kinds[] = {{kInputHandleX, 17, Shape::TabRight, &inputMask},
+                     {kMiddleHandleX, 9, Shape::Diamond, &middleMask},
+                     {kOutputHandleX, 17, Shape::TabLeft, &outputMask}};
         for (const auto& k : kinds) {
             PaintMaskedShape(c, Box{k.x, y, k.w, 9}, b == 0 ? k.mask : nullptr, k.shape, fill, Rgb(0x0B0C0E));
             PaintMaskedShape(c, Box{k.x + kAffectedDx, y, k.w, 9}, nullptr, k.shape, Rgb(0xFFFFFF), kAccent);
@@ -157,8 +149,7 @@ void TransferMapPainter::PaintHandles(Widgets& w)
     PaintMaskedShape(c, kMaxOutHandleAffected, nullptr, Shape::TabLeft, Rgb(0xFFFFFF), kAccent);
 }
 
-void TransferMapPainter::PaintControls(Widgets& w)
-{
+void TransferMapPainter::PaintControls(Widgets& w) {
     Canvas& c = w.Surface();
     // View scale: two images (unpressed, pressed) per scale, 10, 5 and 3 pixels per dB.
     const char* spans[] = {"25", "50", "85"};
@@ -192,7 +183,7 @@ void TransferMapPainter::PaintControls(Widgets& w)
     for (const auto& l : links) {
         w.CopyBackground(l.button, l.disabled);
         w.StateImages(l.button, l.button, kLinkStep.dx, kLinkStep.dy, 2,
-            [&](const Box& b, int s) { w.Button(b, s ? Look::On : Look::Off, linkIcon(l.up)); });
+                      [&](const Box& b, int s) { w.Button(b, s ? Look::On : Look::Off, linkIcon(l.up)); });
         w.Button(l.disabled, Look::Disabled, linkIcon(l.up));
     }
 
@@ -200,9 +191,9 @@ void TransferMapPainter::PaintControls(Widgets& w)
     w.Label(Box{296, kZoneCountLabel.y, 40, kZoneCountLabel.h}, "ZONES", Align::Right);
     w.ReadoutBox(kZoneCountLabel, false);
     w.StateImages(kZoneFewer, kZoneFewer, kZoneArrowStep.dx, kZoneArrowStep.dy, 2,
-        [&](const Box& b, int s) { w.ArrowButton(b, s ? Look::Pressed : Look::Off, Direction::Left); });
+                  [&](const Box& b, int s) { w.ArrowButton(b, s ? Look::Pressed : Look::Off, Direction::Left); });
     w.StateImages(kZoneMore, kZoneMore, kZoneArrowStep.dx, kZoneArrowStep.dy, 2,
-        [&](const Box& b, int s) { w.ArrowButton(b, s ? Look::Pressed : Look::Off, Direction::Right); });
+                  [&](const Box& b, int s) { w.ArrowButton(b, s ? Look::Pressed : Look::Off, Direction::Right); });
 
     // Reset curve: a circular arrow.
     w.StateImages(kResetCurve, kResetCurve, kResetCurveStep.dx, kResetCurveStep.dy, 2, [&](const Box& b, int s) {
@@ -220,7 +211,7 @@ void TransferMapPainter::PaintControls(Widgets& w)
     });
 
     w.StateImages(kAdvancedView, kAdvancedView, kAdvancedViewStep.dx, kAdvancedViewStep.dy, 2,
-        [&](const Box& b, int s) { w.TextButton(b, s ? Look::On : Look::Off, "ADVANCED", 8); });
+                  [&](const Box& b, int s) { w.TextButton(b, s ? Look::On : Look::Off, "ADVANCED", 8); });
 }
 
 } // namespace Artwork

@@ -1,5 +1,6 @@
 #pragma once
-// The transfer map: its display, the floating level meters and their scales, the handles, the zone colours and the controls under the map.
+// The transfer map: its display, the floating level meters and their scales, the handles, the zone colours and the
+// controls under the map.
 #include "Resources/Generator/Widgets.h"
 
 namespace Artwork {

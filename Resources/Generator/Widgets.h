@@ -55,7 +55,7 @@ public:
     // The state images of one control: image k sits at source + k x (dx, dy). Each starts from
     // the background at the control's own position; paint then draws state k into its box.
     void StateImages(const Box& position, const Box& source, int dx, int dy, int count,
-        const std::function<void(const Box&, int)>& paint);
+                     const std::function<void(const Box&, int)>& paint);
 
 private:
     Canvas& mCanvas;

@@ -16,8 +16,7 @@ constexpr int kZones = 4;
 // Column headings sit under the rows, as the other labels sit under their controls.
 constexpr int kHeadingBaseline = 435;
 
-void PaintLinkIcon(Canvas& c, const Box& inner, Colour ink)
-{
+void PaintLinkIcon(Canvas& c, const Box& inner, Colour ink) {
     // Two chain links side by side.
     const double cy = inner.y + inner.h / 2.0 - 0.5;
     c.Line({inner.x + 1.0, cy - 1.5}, {inner.x + 4.0, cy - 1.5}, ink, 1.0);
@@ -31,8 +30,7 @@ void PaintLinkIcon(Canvas& c, const Box& inner, Colour ink)
 
 } // namespace
 
-void ZoneRowsPainter::Paint(Widgets& w)
-{
+void ZoneRowsPainter::Paint(Widgets& w) {
     Canvas& c = w.Surface();
     const struct {
         int x;
@@ -45,8 +43,9 @@ void ZoneRowsPainter::Paint(Widgets& w)
 
     for (int i = 0; i < kZones; ++i) {
         const int y = kZoneRowY0 - kZoneRowPitch * i;
-        const Box slots[] = {{kAttackSliderX, y, kZoneSliderW, kZoneSliderH}, {kRatioSliderX, y, kZoneSliderW, kZoneSliderH},
-            {kReleaseSliderX, y, kZoneSliderW, kZoneSliderH}};
+        const Box slots[] = {{kAttackSliderX, y, kZoneSliderW, kZoneSliderH},
+                             {kRatioSliderX, y, kZoneSliderW, kZoneSliderH},
+                             {kReleaseSliderX, y, kZoneSliderW, kZoneSliderH}};
         for (const Box& s : slots)
             w.ZoneSlot(s);
         // Fill and thumb of zone i share one strip: the thumb is the strip's columns 99..106.
@@ -62,7 +61,8 @@ void ZoneRowsPainter::Paint(Widgets& w)
         for (const auto& l : links) {
             const Box button{l.x, linkY, kZoneLinkSize, kZoneLinkSize};
             w.StateImages(button, button, l.step.dx, l.step.dy, 2, [&](const Box& b, int s) {
-                w.Button(b, s ? Look::On : Look::Off, [&](const Box& inner, Colour ink) { PaintLinkIcon(c, inner, ink); });
+                w.Button(b, s ? Look::On : Look::Off,
+                         [&](const Box& inner, Colour ink) { PaintLinkIcon(c, inner, ink); });
             });
         }
         w.ReadoutBox(Box{kAttackReadoutX, kTimeReadoutY0 - kZoneRowPitch * i, kTimeReadoutW, kZoneReadoutH}, false);
@@ -73,7 +73,7 @@ void ZoneRowsPainter::Paint(Widgets& w)
         const Box chip{197, y + 2, 3, 7};
         c.Fill(chip, kZoneBand[i]);
         w.Regular().DrawInBox(c, Box{chip.Right() + 3, y, 32, 10}, "ZONE " + std::to_string(kZones - i), 8, kLabel,
-            Align::Left, 0.2);
+                              Align::Left, 0.2);
     }
 }
 

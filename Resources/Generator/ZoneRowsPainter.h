@@ -7,7 +7,6 @@ namespace Artwork {
 class ZoneRowsPainter {
 public:
     static void Paint(Widgets& w);
-
 };
 
 } // namespace Artwork

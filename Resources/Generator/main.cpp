@@ -19,8 +19,7 @@
 namespace {
 
 int Run(const std::string& sourcePath, const std::string& reviewDir, const std::string& regionsPath,
-        const std::string& scriptPath)
-{
+        const std::string& scriptPath) {
     using namespace Artwork;
     // The editor draws its text in "Arial"; the art uses the same face.
     const FontFace regular("Arial");
@@ -45,18 +44,17 @@ int Run(const std::string& sourcePath, const std::string& reviewDir, const std::
     BitmapEncoder::WritePng(information, reviewDir + "/bitmap-8000-information.png");
     BitmapEncoder::WritePng(warning, reviewDir + "/bitmap-8001-warning.png");
     BitmapEncoder::WritePng(RegionOverlay::Draw(skin, RegionOverlay::Load(regionsPath), regular),
-        reviewDir + "/bitmap-5555-regions.png");
+                            reviewDir + "/bitmap-5555-regions.png");
     BitmapEncoder::WritePng(PreviewComposer::Draw(skin, regular), reviewDir + "/editor-preview.png");
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: %s <generated .cpp> <review folder> <skin regions .csv> [<resource script .rc>]\n",
-            argv[0]);
+                     argv[0]);
         return 2;
     }
     int status = 1;

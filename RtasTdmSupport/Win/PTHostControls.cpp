@@ -26,14 +26,12 @@ constexpr double kPlainStepFraction = 0.001953125;
 
 } // namespace
 
-CPluginControl* PTHostControls::NewMasterBypassControl()
-{
+CPluginControl* PTHostControls::NewMasterBypassControl() {
     return new CPluginControl_OnOff(PTControlIds::kMasterBypassId, "Master Bypass\nMstr Byp\nMByp\nByp", false, true);
 }
 
 CPluginControl* PTHostControls::NewParameterControl(const ParameterRecord& record, std::int32_t index,
-                                                    const std::string& names, double initial)
-{
+                                                    const std::string& names, double initial) {
     const OSType id = PTControlIds::IndexToControlId(index);
     const char* n = names.c_str();
     const double minimum = record.mMinimum;

@@ -5,8 +5,8 @@
 namespace {
 
 // The names of the first of a numbered group, with the digit to be replaced written as '#'.
-void AddNumbered(std::map<std::uint32_t, std::string>& names, std::uint32_t first, int count, const std::string& pattern)
-{
+void AddNumbered(std::map<std::uint32_t, std::string>& names, std::uint32_t first, int count,
+                 const std::string& pattern) {
     for (int i = 0; i < count; ++i) {
         std::string text = pattern;
         for (char& c : text)
@@ -16,8 +16,7 @@ void AddNumbered(std::map<std::uint32_t, std::string>& names, std::uint32_t firs
     }
 }
 
-const std::map<std::uint32_t, std::string>& Names()
-{
+const std::map<std::uint32_t, std::string>& Names() {
     static const std::map<std::uint32_t, std::string> names = [] {
         std::map<std::uint32_t, std::string> n = {
             {'kins', "Key Input Sel\nKey Input\nKey In\nKey"},
@@ -59,8 +58,7 @@ const std::map<std::uint32_t, std::string>& Names()
 
 } // namespace
 
-std::string PTHostNames::ForParameter(std::uint32_t id)
-{
+std::string PTHostNames::ForParameter(std::uint32_t id) {
     const auto& names = Names();
     const auto found = names.find(id);
     return found == names.end() ? "<n/a>" : found->second;

@@ -15,8 +15,7 @@ constexpr const char* kPageTableText = "MonoPageTables";
 
 } // namespace
 
-QRBGroup::QRBGroup() : mPlugInNames(Rtas().GetPlugInNames())
-{
+QRBGroup::QRBGroup() : mPlugInNames(Rtas().GetPlugInNames()) {
     const std::string manufacturer = std::string(mMetaClass->GetManufacturer()) + "\nQRB";
     DefineManufacturerNamesAndID(manufacturer.c_str(), kManufacturerId);
     DefinePlugInNamesAndVersion(mPlugInNames.c_str(), 1);
@@ -25,22 +24,19 @@ QRBGroup::QRBGroup() : mPlugInNames(Rtas().GetPlugInNames())
 
 QRBGroup::~QRBGroup() = default;
 
-RTASPluginMetaClassInterface& QRBGroup::Rtas() const
-{
+RTASPluginMetaClassInterface& QRBGroup::Rtas() const {
     auto* rtas = dynamic_cast<RTASPluginMetaClassInterface*>(mMetaClass.GetMetaClass());
     if (!rtas)
         throw AppFrame::ResAlloc();
     return *rtas;
 }
 
-CEffectTypeRTAS* QRBGroup::NewRealTimeType(OSType id) const
-{
+CEffectTypeRTAS* QRBGroup::NewRealTimeType(OSType id) const {
     RTASPluginMetaClassInterface& rtas = Rtas();
     return new CEffectTypeRTAS(id, rtas.GetProductId(), rtas.GetEffectTypeCategory(0));
 }
 
-void QRBGroup::AddAudioSuiteType(OSType id, const char* names, std::int32_t stems)
-{
+void QRBGroup::AddAudioSuiteType(OSType id, const char* names, std::int32_t stems) {
     RTASPluginMetaClassInterface& rtas = Rtas();
     auto type = std::make_unique<CEffectTypeAS>(id, rtas.GetProductId(), rtas.GetEffectTypeCategory(0));
     type->DefineTypeNames(names);
@@ -55,8 +51,7 @@ void QRBGroup::AddAudioSuiteType(OSType id, const char* names, std::int32_t stem
     AddEffectType(type.release());
 }
 
-void QRBGroup::CreateEffectTypes()
-{
+void QRBGroup::CreateEffectTypes() {
     RTASPluginMetaClassInterface& rtas = Rtas();
     const bool sideChain = rtas.OffersSideChainInput();
     const bool monoOwnChunks = !rtas.MonoTypeSkipsOwnChunks();
@@ -79,8 +74,9 @@ void QRBGroup::CreateEffectTypes()
         if (!rtas.DeclaresRTASTypes() || !(isMono || isStereo || isMonoStereo))
             continue;
 
-        std::unique_ptr<CEffectTypeRTAS> type(NewRealTimeType(isMono ? kMonoType : isStereo ? kStereoType
-                                                                                            : kMonoStereoType));
+        std::unique_ptr<CEffectTypeRTAS> type(NewRealTimeType(isMono     ? kMonoType
+                                                              : isStereo ? kStereoType
+                                                                         : kMonoStereoType));
         const CEffectTypeRTAS* source = isStereo ? mono : isMonoStereo ? (mono ? mono : stereo) : nullptr;
         if (source) {
             type->CopySettingsFrom(*source);

@@ -22,63 +22,55 @@ private:
 } // namespace
 
 QRBPTPluginViewBridge::QRBPTPluginViewBridge(QRBPTProcess* process, PluginCore* core)
-    : mProcess(process), mView(new QRBPTPluginView(core, this, [this] { RequestRedraw(0, 0); }, this))
-{
+    : mProcess(process), mView(new QRBPTPluginView(
+                             core, this, [this] { RequestRedraw(0, 0); }, this)) {
     std::int16_t width = 0, height = 0;
     mView->GetViewSize(&width, &height);
     SetSize(PlugInViewRect{0, 0, height, width});
 }
 
-QRBPTPluginViewBridge::~QRBPTPluginViewBridge()
-{
+QRBPTPluginViewBridge::~QRBPTPluginViewBridge() {
     PortScope port(this);
     delete mView;
 }
 
 QRBPTPluginViewInterface* QRBPTPluginViewBridge::GetView() const { return mView; }
 
-void QRBPTPluginViewBridge::Idle()
-{
+void QRBPTPluginViewBridge::Idle() {
     PortScope port(this);
     mView->IdleView();
 }
 
-void QRBPTPluginViewBridge::Draw(const PlugInViewRect& area)
-{
+void QRBPTPluginViewBridge::Draw(const PlugInViewRect& area) {
     PortScope port(this);
     mView->DrawView(area.left, area.top, area.right, area.bottom);
 }
 
-void QRBPTPluginViewBridge::SetPort(DrawingPort* port)
-{
+void QRBPTPluginViewBridge::SetPort(DrawingPort* port) {
     if (port)
         DigiExt::GetPortOffset(port, &mPortOffset);
     CPlugInView::SetPort(port);
 }
 
-void QRBPTPluginViewBridge::OpenView(HWND window)
-{
+void QRBPTPluginViewBridge::OpenView(HWND window) {
     PortScope port(this);
     mView->OpenView(window, std::int16_t(mOrigin.x), std::int16_t(mOrigin.y));
     mView->SetWindowOffset(std::int16_t(mPortOffset.x), std::int16_t(mPortOffset.y));
 }
 
-void QRBPTPluginViewBridge::CloseView()
-{
+void QRBPTPluginViewBridge::CloseView() {
     PortScope port(this);
     mView->CloseView();
 }
 
 bool QRBPTPluginViewBridge::IsViewOpen() { return mView->IsViewOpen(); }
 
-void QRBPTPluginViewBridge::SetControlHighlight(std::int32_t index, bool highlighted, std::int16_t colour)
-{
+void QRBPTPluginViewBridge::SetControlHighlight(std::int32_t index, bool highlighted, std::int16_t colour) {
     PortScope port(this);
     mView->SetControlHighlight(index, highlighted, colour);
 }
 
-void QRBPTPluginViewBridge::TouchParameter(std::int32_t index, bool touched)
-{
+void QRBPTPluginViewBridge::TouchParameter(std::int32_t index, bool touched) {
     const std::int32_t control = index + PTControlIds::kFirstParameterControl;
     if (touched)
         mProcess->TouchControl(control);

@@ -12,8 +12,7 @@
 #include "VSTFramework/Source/PluginCore.h"
 
 QRBPTProcess::QRBPTProcess()
-    : mScratchOutput(std::size_t(kMaxBlockSize), 0.0f), mSilenceInput(std::size_t(kMaxBlockSize), 0.0f)
-{
+    : mScratchOutput(std::size_t(kMaxBlockSize), 0.0f), mSilenceInput(std::size_t(kMaxBlockSize), 0.0f) {
     if (RTASPluginMetaClassInterface* rtas = GetRTASMetaClass()) {
         std::string name;
         mOwnChunkEnabled = rtas->GetSettingsChunk(&mOwnChunkId, &name);
@@ -22,8 +21,7 @@ QRBPTProcess::QRBPTProcess()
     }
 }
 
-QRBPTProcess::~QRBPTProcess()
-{
+QRBPTProcess::~QRBPTProcess() {
     if (mViewBridge) {
         QRBPTPluginViewBridge* bridge = mViewBridge;
         mViewBridge = nullptr;
@@ -44,8 +42,7 @@ QRBPTProcess::~QRBPTProcess()
     delete mCore;
 }
 
-RTASPluginMetaClassInterface* QRBPTProcess::GetRTASMetaClass() const
-{
+RTASPluginMetaClassInterface* QRBPTProcess::GetRTASMetaClass() const {
     return dynamic_cast<RTASPluginMetaClassInterface*>(mMetaClass.GetMetaClass());
 }
 
@@ -60,8 +57,7 @@ void QRBPTProcess::SetLatencyAndNotifyHost(int samples) { SetLatency(samples); }
 
 bool QRBPTProcess::IsEditorOpen() { return mViewBridge != nullptr; }
 
-void QRBPTProcess::SendParameterToHost(int index, float value)
-{
+void QRBPTProcess::SendParameterToHost(int index, float value) {
     try {
         const std::int32_t number = index + PTControlIds::kFirstParameterControl;
         CPluginControl* control = GetControl(number);
@@ -85,8 +81,7 @@ void QRBPTProcess::SendParameterToHost(int index, float value)
 
 // ---- set-up ----
 
-void QRBPTProcess::InitializeEffect()
-{
+void QRBPTProcess::InitializeEffect() {
     mMaxBlock = kMaxBlockSize;
     mSampleRate = std::int32_t(GetSampleRate());
     mChannelConfiguration = {GetNumInputs(), GetNumOutputs()};
@@ -120,8 +115,7 @@ void QRBPTProcess::InitializeEffect()
     AddMeters();
 }
 
-void QRBPTProcess::AddParameterControls()
-{
+void QRBPTProcess::AddParameterControls() {
     QRBPluginMetaClass* metaClass = mMetaClass.GetMetaClass();
     for (std::int32_t i = 0; i < mNumParameters; ++i) {
         const ParameterRecord* record = metaClass->GetParameterByIndex(i);
@@ -131,18 +125,17 @@ void QRBPTProcess::AddParameterControls()
         // NaN fails both comparisons, so it is caught by the negated range test.
         if (!(value >= record->mMinimum && value <= record->mMaximum))
             value = record->mDefault;
-        AddControl(PTHostControls::NewParameterControl(*record, i, metaClass->GetParameterName(mChannelConfiguration, i),
-                                                       value));
+        AddControl(PTHostControls::NewParameterControl(*record, i,
+                                                       metaClass->GetParameterName(mChannelConfiguration, i), value));
     }
 }
 
-void QRBPTProcess::AddMeters()
-{
+void QRBPTProcess::AddMeters() {
     std::vector<MeterDescription> meters;
     mMetaClass->GetMeterDescriptions(&mChannelConfiguration, &meters);
     mMeterIds.clear();
-    for (std::int32_t kind : {MeterDescription::kInputLevel, MeterDescription::kGainReduction,
-                              MeterDescription::kOutputLevel})
+    for (std::int32_t kind :
+         {MeterDescription::kInputLevel, MeterDescription::kGainReduction, MeterDescription::kOutputLevel})
         for (const MeterDescription& meter : meters)
             if (meter.role == kind) {
                 AddMeter(meter.name.c_str(), meter.role, meter.second != 0 ? 1 : 0);
@@ -152,15 +145,13 @@ void QRBPTProcess::AddMeters()
 
 // ---- side chain ----
 
-ComponentResult QRBPTProcess::ConnectSideChain()
-{
+ComponentResult QRBPTProcess::ConnectSideChain() {
     mKeyConnected.store(true);
     mSideChainConnected = 1;
     return 1;
 }
 
-ComponentResult QRBPTProcess::DisconnectSideChain()
-{
+ComponentResult QRBPTProcess::DisconnectSideChain() {
     mKeyConnected.store(false);
     mSideChainConnected = 0;
     return 0;
@@ -168,8 +159,7 @@ ComponentResult QRBPTProcess::DisconnectSideChain()
 
 // ---- highlights ----
 
-ComponentResult QRBPTProcess::SetControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour)
-{
+ComponentResult QRBPTProcess::SetControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour) {
     try {
         if (control <= PTControlIds::kMasterBypassControl || control > mNumParameters + 1)
             return PlugInLib::kNoError;
@@ -181,14 +171,12 @@ ComponentResult QRBPTProcess::SetControlHighlight(std::int32_t control, std::int
     return PlugInLib::kNoError;
 }
 
-void QRBPTProcess::StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour)
-{
+void QRBPTProcess::StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour) {
     if (control >= 0 && std::size_t(control) < mHighlights.size())
         mHighlights[std::size_t(control)] = {std::uint16_t(highlighted), std::uint16_t(colour)};
 }
 
-void QRBPTProcess::ReadControlHighlight(std::int32_t control, std::int16_t* highlighted, std::int16_t* colour)
-{
+void QRBPTProcess::ReadControlHighlight(std::int32_t control, std::int16_t* highlighted, std::int16_t* colour) {
     HighlightPair pair{0, 0};
     if (control >= 0 && std::size_t(control) < mHighlights.size())
         pair = mHighlights[std::size_t(control)];
@@ -199,8 +187,7 @@ void QRBPTProcess::ReadControlHighlight(std::int32_t control, std::int16_t* high
 }
 
 // The host lays out control surfaces from the type's page table.
-ComponentResult QRBPTProcess::GetControlSurfaceMapping(std::int32_t, std::int32_t, OSType*, std::int32_t*)
-{
+ComponentResult QRBPTProcess::GetControlSurfaceMapping(std::int32_t, std::int32_t, OSType*, std::int32_t*) {
     return PlugInLib::kNotSupported;
 }
 
@@ -208,15 +195,13 @@ bool QRBPTProcess::HandlesKeyStroke(std::int32_t) { return false; }
 
 // ---- view ----
 
-CPlugInView* QRBPTProcess::CreateCustomPlugInView()
-{
+CPlugInView* QRBPTProcess::CreateCustomPlugInView() {
     if (!mViewBridge)
         mViewBridge = new QRBPTPluginViewBridge(this, mCore);
     return mViewBridge;
 }
 
-void QRBPTProcess::SetViewPort(DrawingPort* port)
-{
+void QRBPTProcess::SetViewPort(DrawingPort* port) {
     try {
         CEffectProcess::SetViewPort(port);
         if (port && mViewBridge) {
@@ -234,8 +219,7 @@ void QRBPTProcess::SetViewPort(DrawingPort* port)
 
 // ---- chunks ----
 
-ComponentResult QRBPTProcess::GetChunkSize(OSType id, std::int32_t* size)
-{
+ComponentResult QRBPTProcess::GetChunkSize(OSType id, std::int32_t* size) {
     if (!OwnsChunk(id))
         return CEffectProcess::GetChunkSize(id, size);
     try {
@@ -250,8 +234,7 @@ ComponentResult QRBPTProcess::GetChunkSize(OSType id, std::int32_t* size)
     return PlugInLib::kNoError;
 }
 
-ComponentResult QRBPTProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
-{
+ComponentResult QRBPTProcess::GetChunk(OSType id, SFicPlugInChunk* chunk) {
     if (!OwnsChunk(id))
         return CEffectProcess::GetChunk(id, chunk);
     if (!chunk)
@@ -269,8 +252,7 @@ ComponentResult QRBPTProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
     return PlugInLib::kNoError;
 }
 
-ComponentResult QRBPTProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
-{
+ComponentResult QRBPTProcess::SetChunk(OSType id, SFicPlugInChunk* chunk) {
     if (OwnsChunk(id)) {
         try {
             if (chunk && chunk->fSize >= kPlugInChunkHeaderSize)

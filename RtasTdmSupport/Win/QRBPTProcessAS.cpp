@@ -7,8 +7,7 @@
 #include "RtasTdmSupport/Win/QRBPTPluginViewBridge.h"
 #include "VSTFramework/Source/PluginCore.h"
 
-CEffectProcess* NewProcessInstance()
-{
+CEffectProcess* NewProcessInstance() {
     QRBPTProcessAS* process = new QRBPTProcessAS;
     return static_cast<QRBPTProcess*>(process);
 }
@@ -19,8 +18,7 @@ QRBPTProcessAS::~QRBPTProcessAS() = default;
 
 void QRBPTProcessAS::ClearClipIndicators() { SetClipIndication(false); }
 
-std::int32_t QRBPTProcessAS::ProcessBuffers(bool prefillOutputs)
-{
+std::int32_t QRBPTProcessAS::ProcessBuffers(bool prefillOutputs) {
     if (!mCore)
         return 0;
     float* key = nullptr;
@@ -101,8 +99,7 @@ std::int32_t QRBPTProcessAS::ProcessBuffers(bool prefillOutputs)
     return frames;
 }
 
-std::int32_t QRBPTProcessAS::MeterValueToHost(float value)
-{
+std::int32_t QRBPTProcessAS::MeterValueToHost(float value) {
     if (value == -1.0f)
         return -1;
     // A full-scale level and anything the integer cannot hold reach the host as its largest value.
@@ -114,8 +111,7 @@ std::int32_t QRBPTProcessAS::MeterValueToHost(float value)
     return std::int32_t(scaled);
 }
 
-void QRBPTProcessAS::GetMeterValues(std::int32_t* values, bool* clips)
-{
+void QRBPTProcessAS::GetMeterValues(std::int32_t* values, bool* clips) {
     if (!mCore || !values || !clips)
         return;
     const std::vector<std::uint32_t>& ids = GetMeterIds();
@@ -128,8 +124,7 @@ void QRBPTProcessAS::GetMeterValues(std::int32_t* values, bool* clips)
     }
 }
 
-ComponentResult QRBPTProcessAS::UpdateControlValue(std::int32_t control)
-{
+ComponentResult QRBPTProcessAS::UpdateControlValue(std::int32_t control) {
     CPluginControl* target = GetControl(control);
     if (!target || !mCore)
         return PlugInLib::kNoError;
@@ -152,24 +147,21 @@ ComponentResult QRBPTProcessAS::UpdateControlValue(std::int32_t control)
     return PlugInLib::kNoError;
 }
 
-ComponentResult QRBPTProcessAS::ClearClip()
-{
+ComponentResult QRBPTProcessAS::ClearClip() {
     CEffectProcessAS::ClearClip();
     if (mCore)
         mCore->ResetMeters();
     return PlugInLib::kNoError;
 }
 
-ComponentResult QRBPTProcessAS::GetDelaySamples(std::int32_t* samples)
-{
+ComponentResult QRBPTProcessAS::GetDelaySamples(std::int32_t* samples) {
     const std::int32_t latency = mLatency.load(std::memory_order_relaxed);
     if (samples)
         *samples = latency > kHostDelayAllowance ? latency - kHostDelayAllowance : 0;
     return PlugInLib::kNoError;
 }
 
-void QRBPTProcessAS::HostIdle()
-{
+void QRBPTProcessAS::HostIdle() {
     CEffectProcessAS::HostIdle();
     if (mViewBridge)
         mViewBridge->Idle();

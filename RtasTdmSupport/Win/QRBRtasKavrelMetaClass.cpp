@@ -8,8 +8,7 @@ QRBRtasKavrelMetaClass::QRBRtasKavrelMetaClass() : RTASPluginMetaClassBase<QRBKa
 
 bool QRBRtasKavrelMetaClass::ProgramsKeepSettings() { return false; }
 
-std::string QRBRtasKavrelMetaClass::GetParameterName(const ChannelConfiguration&, int index)
-{
+std::string QRBRtasKavrelMetaClass::GetParameterName(const ChannelConfiguration&, int index) {
     const ParameterRecord* record = GetParameterByIndex(index);
     return record ? PTHostNames::ForParameter(record->mId) : "<n/a>";
 }
@@ -18,8 +17,7 @@ std::int32_t QRBRtasKavrelMetaClass::GetEffectTypeCategory(std::int32_t) { retur
 
 OSType QRBRtasKavrelMetaClass::GetProductId() { return kProductId; }
 
-bool QRBRtasKavrelMetaClass::GetSettingsChunk(OSType* id, std::string* name)
-{
+bool QRBRtasKavrelMetaClass::GetSettingsChunk(OSType* id, std::string* name) {
     if (SuppressesSettingsChunk())
         return false;
     if (id)

@@ -1,7 +1,6 @@
 #include "RtasTdmSupport/Win/RTASWinWindowContext.h"
 
-RTASWinWindowContext::Placement RTASWinWindowContext::Place(const Rect& bounds, const RECT& hostClient)
-{
+RTASWinWindowContext::Placement RTASWinWindowContext::Place(const Rect& bounds, const RECT& hostClient) {
     const std::int32_t height = std::int16_t(bounds.bottom - bounds.top);
     const std::int32_t width = std::int16_t(bounds.right - bounds.left);
     const std::int32_t verticalOffset = hostClient.bottom - hostClient.top - height;
@@ -11,8 +10,7 @@ RTASWinWindowContext::Placement RTASWinWindowContext::Place(const Rect& bounds, 
 }
 
 RTASWinWindowContext::RTASWinWindowContext(HWND hostWindow, PluginUIRoot* root, const Rect& bounds)
-    : WinWindowContext(root, bounds), mHostWindow(hostWindow)
-{
+    : WinWindowContext(root, bounds), mHostWindow(hostWindow) {
     RECT client{0, 0, 0, 0};
     // A host window whose client area cannot be read is taken as the editor's own size.
     if (!GetClientRect(hostWindow, &client))
@@ -31,14 +29,12 @@ RTASWinWindowContext::~RTASWinWindowContext() = default;
 
 void RTASWinWindowContext::IdleHook() {}
 
-void RTASWinWindowContext::WindowOffsetHook(std::int16_t x, std::int16_t y)
-{
+void RTASWinWindowContext::WindowOffsetHook(std::int16_t x, std::int16_t y) {
     mDrawingOrigin = Point{x, y};
     SetOrigin(mDrawingOrigin);
 }
 
-bool RTASWinWindowContext::IsIgnoredMessage(UINT message)
-{
+bool RTASWinWindowContext::IsIgnoredMessage(UINT message) {
     switch (message) {
     case WM_CREATE:
     case WM_DESTROY:
@@ -53,20 +49,17 @@ bool RTASWinWindowContext::IsIgnoredMessage(UINT message)
     }
 }
 
-LRESULT RTASWinWindowContext::DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT RTASWinWindowContext::DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(mHostWindow ? mHostWindow : mWindow, message, wParam, lParam);
 }
 
-void RTASWinWindowContext::CaptureSystemMouse()
-{
+void RTASWinWindowContext::CaptureSystemMouse() {
     HWND previous = SetCapture(mWindow);
     if (previous != mWindow)
         mCaptureBeforePress = previous;
 }
 
-void RTASWinWindowContext::ReleaseSystemMouse()
-{
+void RTASWinWindowContext::ReleaseSystemMouse() {
     if (GetCapture() != mWindow)
         return;
     ReleaseCapture();
@@ -76,8 +69,7 @@ void RTASWinWindowContext::ReleaseSystemMouse()
         SetCapture(previous);
 }
 
-WinWindowContext::TextEditPlacement RTASWinWindowContext::PlaceTextEdit(const Rect& area)
-{
+WinWindowContext::TextEditPlacement RTASWinWindowContext::PlaceTextEdit(const Rect& area) {
     const Rect entry{area.left - mDrawingOrigin.x - 1, area.top - mDrawingOrigin.y - 2, area.right - mDrawingOrigin.x,
                      area.bottom - mDrawingOrigin.y + 4};
     return TextEditPlacement{entry,
@@ -88,16 +80,14 @@ WinWindowContext::TextEditPlacement RTASWinWindowContext::PlaceTextEdit(const Re
                              WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL};
 }
 
-void RTASWinWindowContext::OnTextEditOpened(HWND control)
-{
+void RTASWinWindowContext::OnTextEditOpened(HWND control) {
     ShowWindow(control, SW_SHOW);
     mFocusBeforeTextEdit = SetFocus(control);
     ::InvalidateRect(control, nullptr, TRUE);
     UpdateWindow(control);
 }
 
-void RTASWinWindowContext::OnTextEditEnded()
-{
+void RTASWinWindowContext::OnTextEditEnded() {
     HWND previous = mFocusBeforeTextEdit;
     mFocusBeforeTextEdit = nullptr;
     if (previous)

@@ -22,7 +22,7 @@ public:
 
     struct Placement {
         int x;
-        int y;             // in the host's client area
+        int y; // in the host's client area
         Point drawingOrigin;
     };
     // Where an editor of the bounds goes in a host client rectangle.

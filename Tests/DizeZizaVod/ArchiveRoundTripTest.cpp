@@ -43,8 +43,12 @@ TEST(ArchiveRoundTrip, EmptyStringsBlocksAndSequencesComeBack) {
 }
 
 TEST(ArchiveRoundTrip, Int64sAreExactUpToTwoToThe53AndAtTheLimits) {
-    const std::int64_t values[] = {0, -1, (std::int64_t(1) << 53), -(std::int64_t(1) << 53),
-                                   std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    const std::int64_t values[] = {0,
+                                   -1,
+                                   (std::int64_t(1) << 53),
+                                   -(std::int64_t(1) << 53),
+                                   std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::min()};
     for (std::int64_t v : values) {
         TextReader r(WriteText([&](Serialization::XMLArchive& a) { a.WriteInt64("v", v); }));
         EXPECT_EQ(r.archive.ReadInt64("v"), v);

@@ -45,8 +45,9 @@ TEST(ArchiveSequence, WritesSizeAndNumberedElementsAndRefusesOneTooMany) {
 }
 
 TEST(ArchiveSequence, ReadsGiveDefaultsForMissingElementsAndRefuseIndexesBeyondTheSize) {
-    TextReader r(Doc(Sequence("s", "<att name=\"__size__\" type=\"i\">2</att>\n<att name=\"0\" type=\"f\">0.25</att>\n") +
-                     Sequence("empty", "") + "<att name=\"after\" type=\"i\">7</att>\n"));
+    TextReader r(
+        Doc(Sequence("s", "<att name=\"__size__\" type=\"i\">2</att>\n<att name=\"0\" type=\"f\">0.25</att>\n") +
+            Sequence("empty", "") + "<att name=\"after\" type=\"i\">7</att>\n"));
     {
         Serialization::ArchiveSequence s(r.archive, "s");
         EXPECT_EQ(s.GetSize(), 2);

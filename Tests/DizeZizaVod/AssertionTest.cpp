@@ -23,10 +23,9 @@ TEST(Assertion, FailedCheckJoinsDetailsLineBreakAndLocation) {
         ORU_CHECK(mCurIndex < mSize) << "ArchiveSequence: index exceeded stated size of sequence";
         FAIL() << "no throw";
     } catch (const Oru::Exception& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "ArchiveSequence: index exceeded stated size of sequence\n"
-                  "Expression 'mCurIndex < mSize' failed in Tests\\DizeZizaVod\\AssertionTest:" +
-                      std::to_string(line));
+        EXPECT_EQ(std::string(e.what()), "ArchiveSequence: index exceeded stated size of sequence\n"
+                                         "Expression 'mCurIndex < mSize' failed in Tests\\DizeZizaVod\\AssertionTest:" +
+                                             std::to_string(line));
     }
 }
 

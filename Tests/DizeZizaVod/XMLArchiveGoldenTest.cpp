@@ -52,9 +52,9 @@ public:
 const std::string kNul(1, '\0');
 
 TEST(XMLArchiveGolden, TextsAreWrittenByteForByteWithIdsCountedAcrossArchives) {
-    EXPECT_EQ(WriteText([](Serialization::XMLArchive&) {}, "Empty"),
-              "<obj_archive type=\"Empty\">\n"
-              "</obj_archive>\n" + kNul);
+    EXPECT_EQ(WriteText([](Serialization::XMLArchive&) {}, "Empty"), "<obj_archive type=\"Empty\">\n"
+                                                                     "</obj_archive>\n" +
+                                                                         kNul);
 
     Outer outer;
     EXPECT_EQ(WriteText([&](Serialization::XMLArchive& a) { outer.WriteObject(a, "outer"); }, "Golden", false),
@@ -83,7 +83,8 @@ TEST(XMLArchiveGolden, TextsAreWrittenByteForByteWithIdsCountedAcrossArchives) {
               "\t<att name=\"none\" type=\"bin\" bin_size=\"0\">\n"
               "\t</att>\n"
               "</obj>\n"
-              "</obj_archive>\n" + kNul);
+              "</obj_archive>\n" +
+                  kNul);
 
     // A later archive goes on counting; an object written twice stands once, under its first
     // name; a pointer target written first through the pointer is an unnamed object.
@@ -105,7 +106,8 @@ TEST(XMLArchiveGolden, TextsAreWrittenByteForByteWithIdsCountedAcrossArchives) {
               "</obj>\n"
               "<att name=\"q\" type=\"ptr\">5</att>\n"
               "<att name=\"r\" type=\"ptr\">5</att>\n"
-              "</obj_archive>\n" + kNul);
+              "</obj_archive>\n" +
+                  kNul);
 
     // The same object in a new archive is written again, with a new id.
     EXPECT_EQ(WriteText([&](Serialization::XMLArchive& a) { leaf.WriteObject(a, "leaf"); }),
@@ -113,7 +115,8 @@ TEST(XMLArchiveGolden, TextsAreWrittenByteForByteWithIdsCountedAcrossArchives) {
               "<obj id=\"0000000006\" name=\"leaf\" type=\"Leaf\">\n"
               "\t<att name=\"value\" type=\"i\">1</att>\n"
               "</obj>\n"
-              "</obj_archive>\n" + kNul);
+              "</obj_archive>\n" +
+                  kNul);
     EXPECT_EQ(leaf.GetArchiveId(), 6);
 }
 

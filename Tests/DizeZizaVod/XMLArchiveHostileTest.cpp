@@ -34,10 +34,12 @@ std::string ValidText() {
         ArchiveTest::Fill(all, 0);
         ArchiveTest::PointerHolder holder;
         holder.first = &all.child;
-        return WriteText([&](Serialization::XMLArchive& a) {
-            all.WriteObject(a, "all");
-            holder.WriteObject(a, "holder");
-        }, "T", false);
+        return WriteText(
+            [&](Serialization::XMLArchive& a) {
+                all.WriteObject(a, "all");
+                holder.WriteObject(a, "holder");
+            },
+            "T", false);
     }();
     return text;
 }
@@ -63,7 +65,8 @@ TEST(XMLArchiveHostile, EveryCutOfAValidTextIsRefusedUntilTheRootIsClosed) {
 
 TEST(XMLArchiveHostile, RandomAndMutatedTextsFailOnlyWithTheArchivesExceptions) {
     std::mt19937 random(1234);
-    static const char kAlphabet[] = "<<<>>>///\"\"\"== \n\tobj_archive att name type id bin_size i f str bin ptr 0x1A9-.";
+    static const char kAlphabet[] =
+        "<<<>>>///\"\"\"== \n\tobj_archive att name type id bin_size i f str bin ptr 0x1A9-.";
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kAlphabet - 2);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int n = 0; n < 3000; ++n) {
@@ -80,9 +83,15 @@ TEST(XMLArchiveHostile, RandomAndMutatedTextsFailOnlyWithTheArchivesExceptions) 
         for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
             const std::size_t at = random() % text.size();
             switch (random() % 3) {
-            case 0: text[at] = kAlphabet[letter(random)]; break;
-            case 1: text.insert(at, 1, kAlphabet[letter(random)]); break;
-            default: text.erase(at, 1 + random() % 40); break;
+            case 0:
+                text[at] = kAlphabet[letter(random)];
+                break;
+            case 1:
+                text.insert(at, 1, kAlphabet[letter(random)]);
+                break;
+            default:
+                text.erase(at, 1 + random() % 40);
+                break;
             }
             if (text.empty())
                 text = "<";

@@ -44,9 +44,15 @@ TEST(XMLArchiveReader, IntegersAreReadWithAutomaticBaseAndLimitedOnOverflow) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"010", 8},          {"0x10", 16},          {"12abc", 12},       {" \t-5", -5},
-        {"+7", 7},           {"0x", 0},             {"09", 0},
-        {"2147483647", 2147483647}, {"99999999999", std::numeric_limits<std::int32_t>::max()},
+        {"010", 8},
+        {"0x10", 16},
+        {"12abc", 12},
+        {" \t-5", -5},
+        {"+7", 7},
+        {"0x", 0},
+        {"09", 0},
+        {"2147483647", 2147483647},
+        {"99999999999", std::numeric_limits<std::int32_t>::max()},
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"-99999999999", std::numeric_limits<std::int32_t>::min()},
     };
@@ -61,9 +67,15 @@ TEST(XMLArchiveReader, FloatsAndInt64sAreReadAsDoubles) {
         const char* text;
         double value;
     } floats[] = {
-        {"-40", -40.0}, {"0.0012499999720603", 0.0012499999720603}, {"1.5e3", 1500.0}, {" 2.25\n", 2.25},
-        {"+0.5", 0.5},  {".5", 0.5}, {"1e999", std::numeric_limits<double>::infinity()},
-        {"-1e999", -std::numeric_limits<double>::infinity()}, {"1e-999", 0.0},
+        {"-40", -40.0},
+        {"0.0012499999720603", 0.0012499999720603},
+        {"1.5e3", 1500.0},
+        {" 2.25\n", 2.25},
+        {"+0.5", 0.5},
+        {".5", 0.5},
+        {"1e999", std::numeric_limits<double>::infinity()},
+        {"-1e999", -std::numeric_limits<double>::infinity()},
+        {"1e-999", 0.0},
     };
     for (const auto& c : floats) {
         TextReader r(Doc(Att("x", "f", c.text)));
@@ -74,8 +86,12 @@ TEST(XMLArchiveReader, FloatsAndInt64sAreReadAsDoubles) {
         const char* text;
         std::int64_t value;
     } int64s[] = {
-        {"9007199254740992", 9007199254740992LL}, {"-2.7", -2}, {"2.7", 2}, {"nan", 0},
-        {"1e300", std::numeric_limits<std::int64_t>::max()}, {"-1e300", std::numeric_limits<std::int64_t>::min()},
+        {"9007199254740992", 9007199254740992LL},
+        {"-2.7", -2},
+        {"2.7", 2},
+        {"nan", 0},
+        {"1e300", std::numeric_limits<std::int64_t>::max()},
+        {"-1e300", std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : int64s) {
         TextReader r(Doc(Att("x", "i64", c.text)));
@@ -187,14 +203,15 @@ TEST(XMLArchiveReader, EachStrictReaderNamesItsMissingNodeAndItsType) {
     for (const auto& reader : readers)
         EXPECT_TRUE(FailsWith(reader.read, Kind::Oru, "wrong type for attribute 'x'",
                               std::string("CheckAttrNodeType(node, ") + reader.type + ")"));
-    EXPECT_TRUE(FailsWith([&] { r.archive.ReadBinary("y", size); }, Kind::Oru, "cant find node with name = 'y'", "node"));
+    EXPECT_TRUE(
+        FailsWith([&] { r.archive.ReadBinary("y", size); }, Kind::Oru, "cant find node with name = 'y'", "node"));
     EXPECT_TRUE(FailsWith([&] { r.archive.ReadPtrId("y"); }, Kind::Oru, "cant find node with name = 'y'", "node"));
 }
 
 TEST(XMLArchiveReader, NodesOfTheWrongKindOrWithoutTypeAreParseErrors) {
     const std::string object = "<obj id=\"1\" name=\"o\" type=\"Leaf\">";
-    TextReader r(Doc(object + "\n</obj>\n<att name=\"u\">1</att>\n<obj id=\"2\" name=\"v\">\n</obj>\n" +
-                     Att("a", "i", "1")));
+    TextReader r(
+        Doc(object + "\n</obj>\n<att name=\"u\">1</att>\n<obj id=\"2\" name=\"v\">\n</obj>\n" + Att("a", "i", "1")));
     EXPECT_TRUE(FailsWith([&] { r.archive.ReadInt("o"); }, Kind::Parse, "node is not an attribute '" + object + "'",
                           "attrNode->GetType()==ArchiveNode::Attribute"));
     EXPECT_TRUE(FailsWith([&] { r.archive.ReadInt("u"); }, Kind::Parse,
@@ -205,7 +222,8 @@ TEST(XMLArchiveReader, NodesOfTheWrongKindOrWithoutTypeAreParseErrors) {
     EXPECT_TRUE(FailsWith([&] { r.archive.BeginReadObject("a", "Leaf"); }, Kind::Oru, "node is not an object",
                           "objNode->GetType()==ArchiveNode::Object"));
     EXPECT_TRUE(FailsWith([&] { r.archive.BeginReadObject("o", "Other"); }, Kind::Oru,
-                          "wrong type for object 'o', expected type to be 'Other'", "CheckObjectNodeType(objNode, type)"));
+                          "wrong type for object 'o', expected type to be 'Other'",
+                          "CheckObjectNodeType(objNode, type)"));
     // A failed reader leaves the archive usable.
     EXPECT_EQ(r.archive.ReadInt("a"), 1);
 }
@@ -231,10 +249,13 @@ TEST(XMLArchiveReader, MalformedTextsAreRefusedWithTheScannersTexts) {
         {"no tags at all", "cant find root node, may not be archive data", "foundRoot"},
         {"<obj_archive type=\"T\"", "expected '>', got to end of archive", "start!=mLoadStreamEnd"},
         {Doc("") + "x", nullptr, nullptr},
-        {"<obj_archive type=\"T\">\n" + Att("x", "i", "1"), "expected '<', got to end of archive", "pos!=mLoadStreamEnd"},
-        {"<obj_archive>\n<att name=\"x\" type=\"i\">", "expected '</att>', got to end of archive", "pos!=mLoadStreamEnd"},
+        {"<obj_archive type=\"T\">\n" + Att("x", "i", "1"), "expected '<', got to end of archive",
+         "pos!=mLoadStreamEnd"},
+        {"<obj_archive>\n<att name=\"x\" type=\"i\">", "expected '</att>', got to end of archive",
+         "pos!=mLoadStreamEnd"},
         {"<obj_archive>\n<att name=\"x\" type=\"i\"", "expected '>', got to end of archive", "start!=mLoadStreamEnd"},
-        {"<obj_archive>\n<obj id=\"1\" name=\"o\" type=\"O\">\n", "expected '<', got to end of archive", "pos!=mLoadStreamEnd"},
+        {"<obj_archive>\n<obj id=\"1\" name=\"o\" type=\"O\">\n", "expected '<', got to end of archive",
+         "pos!=mLoadStreamEnd"},
         {"<obj_archive>\n<!comment", "expected '>', got to end of archive", "pos!=mLoadStreamEnd"},
         {"<obj_archive>\n</obj_archive", "expected '>', got to end of archive", "newPos!=mLoadStreamEnd"},
     };
@@ -280,8 +301,8 @@ TEST(XMLArchiveReader, BinaryBlocksReadHexPairsSkippingWhiteSpace) {
     // A size that its own digits cannot fill is not believed.
     EXPECT_TRUE(FailsWith([&] { r.archive.ReadBinary("short", size); }, Kind::Oru,
                           "binary element size out of range: '2'", "count>=0 && count<=maxBytes"));
-    EXPECT_TRUE(FailsWith([&] { r.archive.ReadBinary("nosize", size); }, Kind::Oru,
-                          "cant find size for binary element", "sizeVal.first"));
+    EXPECT_TRUE(FailsWith([&] { r.archive.ReadBinary("nosize", size); }, Kind::Oru, "cant find size for binary element",
+                          "sizeVal.first"));
 }
 
 TEST(XMLArchiveReader, ReadersWithoutBeginReadOrAfterLeavingTheRootFindNothing) {

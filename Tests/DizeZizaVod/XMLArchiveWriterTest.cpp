@@ -37,9 +37,13 @@ TEST(XMLArchiveWriter, FloatsHaveExactlySixteenDigitsAfterThePoint) {
         double value;
         const char* text;
     } cases[] = {
-        {1.0 / 3.0, "0.3333333333333333"}, {-0.25, "-0.2500000000000000"}, {0.0, "0.0000000000000000"},
-        {-40.0, "-40.0000000000000000"},   {1e20, "100000000000000000000.0000000000000000"},
-        {0.0012499999720603, "0.0012499999720603"}, {1e-20, "0.0000000000000000"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {-0.25, "-0.2500000000000000"},
+        {0.0, "0.0000000000000000"},
+        {-40.0, "-40.0000000000000000"},
+        {1e20, "100000000000000000000.0000000000000000"},
+        {0.0012499999720603, "0.0012499999720603"},
+        {1e-20, "0.0000000000000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatLine(c.value), Doc(std::string("<att name=\"x\" type=\"f\">") + c.text + "</att>\n") + kNul);
@@ -94,8 +98,10 @@ TEST(XMLArchiveWriter, BinaryBlocksAreWrittenThirtyTwoBytesALine) {
                   a.WriteBinary("b", bytes, 64);
                   a.WriteBinary("n", nullptr, 5);
               }),
-              Doc("<att name=\"b\" type=\"bin\" bin_size=\"64\">\n\t" + line0 + "\n\t" + line1 + "\n</att>\n"
-                  "<att name=\"n\" type=\"bin\" bin_size=\"0\">\n</att>\n") + kNul);
+              Doc("<att name=\"b\" type=\"bin\" bin_size=\"64\">\n\t" + line0 + "\n\t" + line1 +
+                  "\n</att>\n"
+                  "<att name=\"n\" type=\"bin\" bin_size=\"0\">\n</att>\n") +
+                  kNul);
 }
 
 TEST(XMLArchiveWriter, AttributeNamesAreUniquePerObjectAndRefusedOnesWriteNothing) {

@@ -50,8 +50,8 @@ protected:
     void SetUp() override {
         editor.Open([this](Frame* content) {
             skin = PictureRef(editor.root.get(), 5555);
-            histogram = new AudioPeakHistogram(content, 499, 91, 4, 220, skin.GetPicture(), 714, 78, kPaletteCount,
-                                               0, 0);
+            histogram =
+                new AudioPeakHistogram(content, 499, 91, 4, 220, skin.GetPicture(), 714, 78, kPaletteCount, 0, 0);
         });
         // As the main editor sets it up.
         histogram->mDecay = 0.985f;

@@ -34,8 +34,8 @@ std::string ArchivedValues(KavrelWorkspace& ws) {
 class Listener {
 public:
     Listener(PluginServices& services, MsgClassId msgClass) : mServices(services), mClass(msgClass) {
-        mSubscription = services.GetMessagingServer()->Subscribe(msgClass, &Listener::Heard,
-                                                                 reinterpret_cast<MsgWord>(this), 0);
+        mSubscription =
+            services.GetMessagingServer()->Subscribe(msgClass, &Listener::Heard, reinterpret_cast<MsgWord>(this), 0);
     }
     ~Listener() { mServices.GetMessagingServer()->Unsubscribe(mClass, mSubscription); }
     std::vector<MsgCode> codes;
@@ -139,8 +139,9 @@ TEST(EditorCommonCopy, NeedsExactlyTwoWorkspaces) {
             common.CopyWorkspace();
             ADD_FAILURE() << "no failure with " << count << " workspaces";
         } catch (const Oru::Exception& e) {
-            EXPECT_STREQ(e.what(), "KavrelEditorCommon::CopyWorkspace: # of workspaces != 2\n"
-                                   "Expression 'mWorkspaces.size()==2' failed in Kavrel\\Source\\KavrelEditorCommon:105");
+            EXPECT_STREQ(e.what(),
+                         "KavrelEditorCommon::CopyWorkspace: # of workspaces != 2\n"
+                         "Expression 'mWorkspaces.size()==2' failed in Kavrel\\Source\\KavrelEditorCommon:105");
         }
     }
 }

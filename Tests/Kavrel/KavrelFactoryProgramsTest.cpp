@@ -46,7 +46,7 @@ TEST_F(FactoryProgramsTest, EveryProgramGivesTheWorkspaceOfItsTable) {
         const FactoryProgram& e = table[std::size_t(p)];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(core->GetProgramName(p), e.name);
-        EXPECT_LE(std::string(e.name).size(), 24u);  // the longest program name VST hosts take
+        EXPECT_LE(std::string(e.name).size(), 24u); // the longest program name VST hosts take
         auto instance = Showing(p);
         KavrelWorkspace& w = *instance->GetCurrentWorkspace();
         EXPECT_EQ(w.GetFirstActiveZone(), e.firstActiveZone);

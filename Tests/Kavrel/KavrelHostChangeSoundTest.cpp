@@ -18,9 +18,7 @@ namespace {
 
 using Edits = std::vector<std::pair<std::uint32_t, float>>;
 
-std::string IdText(std::uint32_t id) {
-    return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
-}
+std::string IdText(std::uint32_t id) { return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)}; }
 
 std::string Describe(const Edits& edits) {
     std::string text;
@@ -114,16 +112,14 @@ TEST_F(KavrelHostChangeSoundTest, EachHostChangeReachesTheSoundWholeWithNoEditor
         {"linked attack", {{'rat1', 4}, {'rat2', 3}, {'rat3', 2}, {'atz3', 0.2f}}},
         {"linked release", {{'rat1', 4}, {'rat2', 3}, {'rat3', 2}, {'rez2', 2.5f}}},
         // Times set with the links off, restored before the links are.
-        {"unlinked times",
-         {{'aLk1', 0}, {'aLk2', 0}, {'aLk3', 0}, {'aLk4', 0}, {'rLk1', 0}, {'rLk2', 0}, {'rLk3', 0}, {'rLk4', 0},
-          {'rat1', 4}, {'rat2', 3}, {'rat3', 2}, {'rat4', 1.5f},
-          {'atz1', 0.001f}, {'atz2', 0.02f}, {'atz3', 0.1f}, {'atz4', 0.3f},
-          {'rez1', 0.01f}, {'rez2', 0.2f}, {'rez3', 1.0f}, {'rez4', 3.0f}}},
+        {"unlinked times", {{'aLk1', 0},    {'aLk2', 0},     {'aLk3', 0},      {'aLk4', 0},     {'rLk1', 0},
+                            {'rLk2', 0},    {'rLk3', 0},     {'rLk4', 0},      {'rat1', 4},     {'rat2', 3},
+                            {'rat3', 2},    {'rat4', 1.5f},  {'atz1', 0.001f}, {'atz2', 0.02f}, {'atz3', 0.1f},
+                            {'atz4', 0.3f}, {'rez1', 0.01f}, {'rez2', 0.2f},   {'rez3', 1.0f},  {'rez4', 3.0f}}},
         // A zone joining the link takes the linked zones' time.
         {"joining a link", {{'aLk2', 0}, {'atz2', 0.3f}, {'rat2', 4}, {'aLk2', 1}}},
         // The key filter's type reaches the processor, not only its controller.
-        {"key filter type",
-         {{'rat1', 6}, {'rat2', 6}, {'rat3', 6}, {'kfT1', 4}, {'kfF1', 2000}, {'kfE1', 1}}},
+        {"key filter type", {{'rat1', 6}, {'rat2', 6}, {'rat3', 6}, {'kfT1', 4}, {'kfF1', 2000}, {'kfE1', 1}}},
         // The release below the map follows the first active zone.
         {"release below the map",
          {{'rLk3', 0}, {'rez3', 4.0f}, {'rLk2', 0}, {'rez2', 0.01f}, {'1stZ', 1}, {'rat2', 3}, {'1stZ', 2}}},
@@ -203,13 +199,30 @@ TEST_F(KavrelHostChangeSoundTest, RandomHostChangesSoundTheSameRestored) {
 TEST_F(KavrelHostChangeSoundTest, HostStatesGiveBackTheirValuesThroughAChunk) {
     std::vector<Edits> states = {
         // A zone made active below a boundary at the floor.
-        {{'rat1', 27.948294f}, {'1stZ', 1}, {'inz3', -80}, {'mxOu', -34.900227f}, {'1stZ', 1}, {'inz4', -65.472382f},
-         {'rat2', 40}, {'rat2', 12.863855f}, {'1stZ', 0}, {'inz1', -37.496067f}, {'1stZ', 3}},
+        {{'rat1', 27.948294f},
+         {'1stZ', 1},
+         {'inz3', -80},
+         {'mxOu', -34.900227f},
+         {'1stZ', 1},
+         {'inz4', -65.472382f},
+         {'rat2', 40},
+         {'rat2', 12.863855f},
+         {'1stZ', 0},
+         {'inz1', -37.496067f},
+         {'1stZ', 3}},
         // A ratio pressing the levels below it against the floor.
         {{'1stZ', 3}, {'mxOu', -80}, {'1stZ', 0}, {'rat4', 9.012851f}, {'rat3', 30.563177f}},
         // The outputs shifted while levels left from an earlier map lie below the first one.
-        {{'1stZ', 3}, {'rat3', 23.232189f}, {'inz4', -78.045937f}, {'inz1', -80}, {'1stZ', 1}, {'1stZ', 0},
-         {'rat1', 34.552536f}, {'inz2', -15.935814f}, {'rat1', 0.2f}, {'inz4', -80}},
+        {{'1stZ', 3},
+         {'rat3', 23.232189f},
+         {'inz4', -78.045937f},
+         {'inz1', -80},
+         {'1stZ', 1},
+         {'1stZ', 0},
+         {'rat1', 34.552536f},
+         {'inz2', -15.935814f},
+         {'rat1', 0.2f},
+         {'inz4', -80}},
     };
     std::mt19937 random(1103);
     std::vector<const ParameterRecord*> records;

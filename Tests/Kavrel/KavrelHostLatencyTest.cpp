@@ -21,9 +21,9 @@ protected:
         std::vector<float> impulse(4096, 0.0f);
         impulse[0] = 0.5f;
         const std::vector<float> out = Run(*core, impulse);
-        return int(std::max_element(out.begin(), out.end(),
-                                    [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
-                   out.begin());
+        return int(
+            std::max_element(out.begin(), out.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+            out.begin());
     }
 };
 

@@ -91,13 +91,13 @@ TEST_F(KavrelHostRestoreTest, ThresholdsHeldBackByTheirNeighboursAreRestoredWher
 
 TEST_F(KavrelHostRestoreTest, MapValuesMovedByAHostChangeAreToldToTheHost) {
     platform.sent.clear();
-    HostSets('inz1', -16, false);  // zone 1 at ratio 1 keeps its line: Max Out stays
-    HostSets('rat1', 4, false);    // the levels above zone 1 come down
+    HostSets('inz1', -16, false); // zone 1 at ratio 1 keeps its line: Max Out stays
+    HostSets('rat1', 4, false);   // the levels above zone 1 come down
     const int maxOut = Record('mxOu')->mIndex;
     const int ratio = Record('rat1')->mIndex;
     ASSERT_FALSE(platform.sent.empty());
     EXPECT_EQ(platform.sent.back().index, maxOut);
-    EXPECT_NEAR(platform.sent.back().value, -16.0f + 16.0f / 4.0f, 1e-3);  // -12 dB
+    EXPECT_NEAR(platform.sent.back().value, -16.0f + 16.0f / 4.0f, 1e-3); // -12 dB
     for (const TestPlatform::Sent& sent : platform.sent)
         EXPECT_NE(sent.index, ratio) << "the host's own value is not echoed";
 }

@@ -44,8 +44,8 @@ TEST(KavrelKernelDecibels, TheBestKernelIsOneOfThem) {
 }
 
 TEST(KavrelKernelDecibels, FactorsMatchTheScalarFormBitForBit) {
-    std::vector<float> dB = {0.0f, -0.0f, 186.0f, -186.0f, 187.0f, -500.0f, 1e30f, -1e30f, kInf, -kInf, kNaN,
-                             -kNaN, FLT_MIN / 4, -FLT_MIN / 4, 1.4e-20f, -1.4e-20f};
+    std::vector<float> dB = {0.0f, -0.0f, 186.0f, -186.0f, 187.0f,      -500.0f,      1e30f,    -1e30f,
+                             kInf, -kInf, kNaN,   -kNaN,   FLT_MIN / 4, -FLT_MIN / 4, 1.4e-20f, -1.4e-20f};
     for (double v = -200.0; v <= 200.0; v += 0.0123)
         dB.push_back(float(v));
     // Both sides of each whole power of two: |dB| = k / log2(10) * 20.
@@ -65,8 +65,8 @@ TEST(KavrelKernelDecibels, FactorsMatchTheScalarFormBitForBit) {
 }
 
 TEST(KavrelKernelDecibels, LevelsMatchTheScalarFormBitForBit) {
-    std::vector<float> x = {0.0f, -0.0f, -1.0f, 1.0f, 1e-6f, 1e6f, 2e6f, 1e-7f, FLT_MIN / 4, FLT_MAX, kInf, -kInf,
-                            kNaN, 1e-20f, 0.5f};
+    std::vector<float> x = {0.0f,        -0.0f,   -1.0f, 1.0f,  1e-6f, 1e6f,   2e6f, 1e-7f,
+                            FLT_MIN / 4, FLT_MAX, kInf,  -kInf, kNaN,  1e-20f, 0.5f};
     // Fine steps over the whole range, in and beyond the clamps.
     for (double dB = -140.0; dB <= 140.0; dB += 0.0037)
         x.push_back(float(std::pow(10.0, dB / 20.0)));

@@ -122,7 +122,8 @@ TEST_F(KeyFilterPlotTest, CurvesFollowTheClosedFormResponses) {
     int checked = 0;
     for (int x = 2; x < kColumns - 2; x += 5) {
         const double f = ColumnFrequency(x, kRate);
-        const double row = 47.0 - 2.0 * (PeakingDb(1000.0 / kRate, 12.0, 1.0, f) + LowPassDb(5000.0 / kRate, 0.70710677, f));
+        const double row =
+            47.0 - 2.0 * (PeakingDb(1000.0 / kRate, 12.0, 1.0, f) + LowPassDb(5000.0 / kRate, 0.70710677, f));
         const double fraction = row - std::floor(row);
         if (row < 2.0 || row > 92.0 || fraction < 0.1 || fraction > 0.9 || std::abs(x + 1 - centre) <= 5 ||
             std::abs(x + 1 - lowPass) <= 5)
@@ -257,9 +258,7 @@ TEST_F(KeyFilterPlotTest, DraggedValuesStayInTheirRanges) {
 TEST_F(KeyFilterPlotTest, AnAxisThePointerIsNotMovedAlongKeepsItsValue) {
     SetFilter(0, kKeyFilterParametric, 1000.0f, 3.3f, 0.5f);
     const Point start = Marker(0);
-    const struct {
-        int dx, dy;
-    } moves[] = {{0, -4}, {12, 0}, {0, 0}, {-3, 6}, {0, 0}};
+    const struct { int dx, dy; } moves[] = {{0, -4}, {12, 0}, {0, 0}, {-3, 6}, {0, 0}};
     editor.Press(*plot, start.x, start.y);
     for (const auto& m : moves) {
         editor.DragTo(*plot, start.x + m.dx, start.y + m.dy);

@@ -168,12 +168,12 @@ TEST_F(Poster, ControllerChangesPostTheirKeysParameter) {
         std::uint32_t id;
     };
     const Case cases[] = {
-        {A().GetAutoOutGainController(), 1, 'outA'},       {A().GetRMSController(), 1, 'krms'},
-        {A().GetLimiterSpeedController(), 3, 'limT'},      {A().GetKeyInputController(), 1, 'kins'},
-        {A().GetKeyFilterTypeController(2), 4, 'kfT3'},    {common.GetKeyAuditionController(), 2, 'kAud'},
-        {A().GetIOMapAdvancedViewController(), 1, 'adva'}, {A().GetIOMapHandleLinkUpController(), 1, 'lnkU'},
+        {A().GetAutoOutGainController(), 1, 'outA'},         {A().GetRMSController(), 1, 'krms'},
+        {A().GetLimiterSpeedController(), 3, 'limT'},        {A().GetKeyInputController(), 1, 'kins'},
+        {A().GetKeyFilterTypeController(2), 4, 'kfT3'},      {common.GetKeyAuditionController(), 2, 'kAud'},
+        {A().GetIOMapAdvancedViewController(), 1, 'adva'},   {A().GetIOMapHandleLinkUpController(), 1, 'lnkU'},
         {A().GetIOMapHandleLinkDownController(), 1, 'lnkD'}, {A().GetIOMapViewController(), 2, 'ioSc'},
-        {A().GetZoneAttackLinkController(3), 0, 'aLk1'},   {A().GetZoneReleaseLinkController(1), 0, 'rLk3'},
+        {A().GetZoneAttackLinkController(3), 0, 'aLk1'},     {A().GetZoneReleaseLinkController(1), 0, 'rLk3'},
     };
     for (const Case& c : cases) {
         core.posts.clear();
@@ -202,11 +202,10 @@ TEST_F(Poster, ReadsParametersBackFromTheCurrentWorkspace) {
         float value;
     };
     const Case cases[] = {
-        {'inz1', -15.0f},  {'inz4', -60.0f}, {'inz5', -3.0f},  {'mxOu', -21.0f}, {'rat1', 2.0f},
-        {'rat2', 1.875f},  {'rat4', 1.0f},   {'atz3', 0.03f},  {'rez2', 0.4f},   {'inGn', 6.0f},
-        {'kfF2', 3000.0f}, {'kfE3', 1.0f},   {'kfT1', 1.0f},   {'limT', 2.0f},   {'kAud', 3.0f},
-        {'wksp', 0.0f},    {'1stZ', 0.0f},   {'ratX', 0.0f},   {'atz5', 0.0f},   {'zzzz', 0.0f},
-        {'aLk2', 1.0f},    {'look', 0.0f},
+        {'inz1', -15.0f}, {'inz4', -60.0f}, {'inz5', -3.0f}, {'mxOu', -21.0f}, {'rat1', 2.0f},    {'rat2', 1.875f},
+        {'rat4', 1.0f},   {'atz3', 0.03f},  {'rez2', 0.4f},  {'inGn', 6.0f},   {'kfF2', 3000.0f}, {'kfE3', 1.0f},
+        {'kfT1', 1.0f},   {'limT', 2.0f},   {'kAud', 3.0f},  {'wksp', 0.0f},   {'1stZ', 0.0f},    {'ratX', 0.0f},
+        {'atz5', 0.0f},   {'zzzz', 0.0f},   {'aLk2', 1.0f},  {'look', 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(poster.GetParameterValue(c.id), c.value, 1e-5f) << std::hex << c.id;
@@ -217,7 +216,7 @@ TEST(ParameterPosterIds, KeyFilterIndexOfIds) {
         std::uint32_t id;
         std::int32_t index;
     };
-    const Case cases[] = {{'kfS1', 0}, {'kfF2', 1}, {'kfE3', 2}, {'kfg1', 0}, {'kfT3', 2},
+    const Case cases[] = {{'kfS1', 0},  {'kfF2', 1},  {'kfE3', 2},  {'kfg1', 0}, {'kfT3', 2},
                           {'kfT4', -1}, {'inz1', -1}, {'kAud', -1}, {'kfF0', -1}};
     for (const Case& c : cases)
         EXPECT_EQ(KavrelParameterPoster::GetKeyFilterIndexOfId(c.id), c.index) << std::hex << c.id;

@@ -153,7 +153,7 @@ TEST_F(Envelope, ExpanderZonesLengthenTheShortestAttacks) {
 TEST_F(Envelope, ExpanderAttackFloorShowsInTheGain) {
     e.SetMap({-80, -60, -50, -40, 0}, {-80, -70, -50, -40, 0});
     e.SetTimes(0.00002f, 0.2f);
-    Hold(-55.0, 44100); // zone 1 expands: -70 + (-55 + 60) * 2 = -60, gain -5 dB
+    Hold(-55.0, 44100);                              // zone 1 expands: -70 + (-55 + 60) * 2 = -60, gain -5 dB
     const std::vector<double> g = Hold(-45.0, 4410); // zone 2, unity: gain 0 dB
     const double start = -5.0, target = g.back();
     EXPECT_NEAR(target, 0.0, 0.05);

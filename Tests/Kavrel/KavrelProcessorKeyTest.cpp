@@ -52,9 +52,10 @@ TEST_F(Key, SourcesMixOrPickTheInputsOrTakeTheSideChain) {
     };
     const Case cases[] = {
         {-1, nullptr, Db(0.25 * gain)}, // both: the mean, half the left alone
-        {0, nullptr, Db(0.5 * gain)},   {1, nullptr, Db(0.001 * gain)},
-        {2, &side, Db(0.1)},            // the side chain is not input-gained
-        {2, nullptr, Db(0.5)},          // no side chain: input 0, still not input-gained
+        {0, nullptr, Db(0.5 * gain)},
+        {1, nullptr, Db(0.001 * gain)},
+        {2, &side, Db(0.1)},   // the side chain is not input-gained
+        {2, nullptr, Db(0.5)}, // no side chain: input 0, still not input-gained
     };
     for (const Case& c : cases) {
         SetKeyInput(c.keyInput);
@@ -101,14 +102,13 @@ TEST_P(KeyFilter, MovesTheDetectedLevelByItsResponse) {
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(GetFilterType(filter), c.type);
     const std::int32_t mask = GetFilterParameterMask(c.type);
-    const double shape = GetFilterParameter(filter, mask & kFilterParamQ ? kFilterParamQ
+    const double shape = GetFilterParameter(filter, mask & kFilterParamQ       ? kFilterParamQ
                                                     : mask & kFilterParamSlope ? kFilterParamSlope
                                                                                : kFilterParamBandwidth);
     const double q = mask & kFilterParamBandwidth && !(mask & kFilterParamQ)
                          ? FilterReference::BandwidthToQ(c.f0 / kRate, shape)
                          : shape;
-    const double response =
-        std::abs(FilterReference::Response(c.type, c.gainDb, c.f0 / kRate, q, c.sineHz / kRate));
+    const double response = std::abs(FilterReference::Response(c.type, c.gainDb, c.f0 / kRate, q, c.sineHz / kRate));
     EXPECT_NEAR(Level(silent, silent, &side) - plain, Db(response), 0.05);
 }
 

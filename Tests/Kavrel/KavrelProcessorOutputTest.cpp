@@ -15,9 +15,10 @@ std::vector<float> Programme(std::size_t frames, double rate, double amplitude =
     std::vector<float> v(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = double(i) / rate;
-        v[i] = float(amplitude * (0.6 * std::sin(2 * std::numbers::pi * 220 * t) +
-                                  0.4 * std::sin(2 * std::numbers::pi * 3150 * t)) *
-                     (0.6 + 0.4 * std::sin(2 * std::numbers::pi * 1.3 * t)));
+        v[i] =
+            float(amplitude *
+                  (0.6 * std::sin(2 * std::numbers::pi * 220 * t) + 0.4 * std::sin(2 * std::numbers::pi * 3150 * t)) *
+                  (0.6 + 0.4 * std::sin(2 * std::numbers::pi * 1.3 * t)));
     }
     return v;
 }
@@ -189,7 +190,7 @@ TEST(Meters, ABlockPostsPeaksLevelsAndGains) {
     EXPECT_NEAR(Db(c.GetLevelMeter(1)->GetLastLevel()), level + gain, 0.05);
     EXPECT_NEAR(c.GetLevelMeter(2)->GetLastLevel(), level + gain, 0.05);
     EXPECT_NEAR(c.GetGainMeter(false)->GetLastLevel(), gain, 0.05); // the gain below the map is 0
-    EXPECT_NEAR(c.GetGainMeter(true)->GetLastLevel(), 0.0, 1e-6); // no boost anywhere
+    EXPECT_NEAR(c.GetGainMeter(true)->GetLastLevel(), 0.0, 1e-6);   // no boost anywhere
     EXPECT_LE(c.GetGainMeter(false)->GetLastLevel(), 0.0f);
 
     // Key audition and bypass put something else out, the output meters still see the processed

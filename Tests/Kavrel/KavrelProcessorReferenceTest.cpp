@@ -106,7 +106,8 @@ TEST_P(Twin, FastKernelFollowsThePlainPath) {
             peak = std::max(peak, std::fabs(ref[ch][i]));
             const double tolerance = 2e-4 * std::fabs(ref[ch][i]) + 1e-5;
             const double d = std::fabs(double(out[ch][i]) - ref[ch][i]);
-            ASSERT_LE(d, tolerance) << c.name << " channel " << ch << " sample " << i << " reference " << ref[ch][i] << " engine " << out[ch][i];
+            ASSERT_LE(d, tolerance) << c.name << " channel " << ch << " sample " << i << " reference " << ref[ch][i]
+                                    << " engine " << out[ch][i];
         }
     EXPECT_GT(peak, 0.01) << c.name;
 }

@@ -36,9 +36,9 @@ protected:
         std::vector<float> impulse(2048, 0.0f);
         impulse[0] = 0.5f;
         const std::vector<float> out = Run(instance, impulse);
-        return int(std::max_element(out.begin(), out.end(),
-                                    [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
-                   out.begin());
+        return int(
+            std::max_element(out.begin(), out.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+            out.begin());
     }
 
     // A setting of every parameter that differs from the defaults.
@@ -47,15 +47,15 @@ protected:
         float value;
     };
     static inline const Setting kSettings[] = {
-        {'kins', 1},      {'krms', 1},      {'look', 0.004f}, {'kfT1', 3},      {'kfE1', 1},      {'kfF1', 300},
-        {'kfg1', -6},     {'kfS1', 0.25f},  {'kfT2', 5},      {'kfE2', 1},      {'kfF2', 2500},   {'kfg2', 3},
-        {'kfS2', 0.75f},  {'kfT3', 6},      {'kfE3', 1},      {'kfF3', 2500},   {'kfg3', -2},     {'kfS3', 0.1f},
-        {'kgan', 4.5f},   {'kAud', 2},      {'inGn', -3},     {'outG', 6},      {'outA', 1},      {'limT', 2},
-        {'inz5', -1},     {'inz1', -12},    {'inz2', -22},    {'inz3', -33},    {'inz4', -45},    {'rat1', 2},
-        {'rat2', 2},      {'rat3', 0.5f},   {'rat4', 3},      {'mxOu', -3},     {'atz1', 0.001f}, {'atz2', 0.003f},
-        {'atz3', 0.002f}, {'atz4', 0.2f},   {'rez1', 0.1f},   {'rez2', 0.7f},   {'rez3', 1.5f},   {'rez4', 0.5f},
-        {'adva', 1},      {'lnkU', 1},      {'lnkD', 1},      {'1stZ', 2},      {'ioSc', 2},      {'aLk1', 0},
-        {'aLk2', 0},      {'aLk3', 0},      {'aLk4', 0},      {'rLk1', 0},      {'rLk2', 0},      {'rLk3', 0},
+        {'kins', 1},      {'krms', 1},     {'look', 0.004f}, {'kfT1', 3},    {'kfE1', 1},      {'kfF1', 300},
+        {'kfg1', -6},     {'kfS1', 0.25f}, {'kfT2', 5},      {'kfE2', 1},    {'kfF2', 2500},   {'kfg2', 3},
+        {'kfS2', 0.75f},  {'kfT3', 6},     {'kfE3', 1},      {'kfF3', 2500}, {'kfg3', -2},     {'kfS3', 0.1f},
+        {'kgan', 4.5f},   {'kAud', 2},     {'inGn', -3},     {'outG', 6},    {'outA', 1},      {'limT', 2},
+        {'inz5', -1},     {'inz1', -12},   {'inz2', -22},    {'inz3', -33},  {'inz4', -45},    {'rat1', 2},
+        {'rat2', 2},      {'rat3', 0.5f},  {'rat4', 3},      {'mxOu', -3},   {'atz1', 0.001f}, {'atz2', 0.003f},
+        {'atz3', 0.002f}, {'atz4', 0.2f},  {'rez1', 0.1f},   {'rez2', 0.7f}, {'rez3', 1.5f},   {'rez4', 0.5f},
+        {'adva', 1},      {'lnkU', 1},     {'lnkD', 1},      {'1stZ', 2},    {'ioSc', 2},      {'aLk1', 0},
+        {'aLk2', 0},      {'aLk3', 0},     {'aLk4', 0},      {'rLk1', 0},    {'rLk2', 0},      {'rLk3', 0},
         {'rLk4', 0},      {'seKf', 2},
     };
     void ApplyAllSettings(Kavrel& instance) {
@@ -122,18 +122,18 @@ TEST_F(KavrelTest, ZoneValuesOfInactiveZonesAreRefused) {
     HostSets('1stZ', 3, false);
     const float ratio = Value('rat2');
     const float attack = Value('atz3');
-    EXPECT_FALSE(core->ApplyParameterValue(Record('rat2'), 4.0f));  // host zone 2 is internal zone 2
+    EXPECT_FALSE(core->ApplyParameterValue(Record('rat2'), 4.0f)); // host zone 2 is internal zone 2
     EXPECT_FALSE(core->ApplyParameterValue(Record('atz3'), 0.3f));
     EXPECT_EQ(Value('rat2'), ratio);
     EXPECT_EQ(Value('atz3'), attack);
-    EXPECT_TRUE(core->ApplyParameterValue(Record('rat1'), 2.0f));  // internal zone 3 is active
+    EXPECT_TRUE(core->ApplyParameterValue(Record('rat1'), 2.0f)); // internal zone 3 is active
     EXPECT_NEAR(Value('rat1'), 2.0f, 1e-3);
 }
 
 TEST_F(KavrelTest, CurveBatchChangesTheMapInOneStepOnceComplete) {
     HostSets('outA', 1, false);
     core->BeginParameterBatch();
-    EXPECT_FALSE(ws().IsAutoOutGainOn());  // even if the batch never completes
+    EXPECT_FALSE(ws().IsAutoOutGainOn()); // even if the batch never completes
     ChangeCounter selector(core.get(), core->GetEditorCommon()->GetWorkspaceSelector()->GetMsgClassId());
     const std::vector<float> before = AllValues(*core);
     const Setting curve[] = {{'inz1', -12}, {'inz2', -24}, {'inz3', -36}, {'inz4', -48}, {'inz5', -1},
@@ -183,8 +183,8 @@ TEST_F(KavrelTest, WorkspaceSwitchPostsEveryValueOfTheNewWorkspaceAndItsLatency)
     for (const TestPlatform::Sent& sent : platform.sent) {
         posted[std::size_t(sent.index)] = true;
         const ParameterRecord* record = metaClass->GetParameterByIndex(sent.index);
-        EXPECT_FLOAT_EQ(sent.value, PluginCore::ClampValue(core->GetParameterValueByIndex(sent.index),
-                                                           record->mMinimum, record->mMaximum));
+        EXPECT_FLOAT_EQ(sent.value, PluginCore::ClampValue(core->GetParameterValueByIndex(sent.index), record->mMinimum,
+                                                           record->mMaximum));
     }
     EXPECT_EQ(std::count(posted.begin(), posted.end(), false), 0);
     EXPECT_FLOAT_EQ(Value('inGn'), -9.0f);
@@ -227,7 +227,7 @@ TEST_F(KavrelTest, LatencyToldIsTheDelayTheAudioGets) {
         core->SetSampleRate(rate);
         EXPECT_EQ(platform.latency, length - 2);
     }
-    EXPECT_EQ(platform.latency, 957);  // 96 kHz
+    EXPECT_EQ(platform.latency, 957); // 96 kHz
 }
 
 TEST_F(KavrelTest, LatencyFollowsEditsAndWorkspaceSwitches) {
@@ -326,7 +326,7 @@ TEST_F(KavrelTest, DamagedSettingsLeaveEverySettingAsItWas) {
         return std::string(good).erase(start, stop - start);
     };
     const std::string damaged[] = {
-        without("mZoneAttackLink", "</obj>\n"),  // read after the levels: fails part way through
+        without("mZoneAttackLink", "</obj>\n"), // read after the levels: fails part way through
         without("thrumvane_settings", "\n</obj>\n"),
         ReplaceAll(good, "KavrelEditorCommon", "SomethingElse"),
         WithoutLineOf(good, "<att name=\"IOConfig.outputs\""),

@@ -161,8 +161,10 @@ TEST_F(TextEntryTest, CancelledOrMissingTextsChangeNothing) {
     frames.at(100 + kZone)->TextEditDone(nullptr);
     // An entry without its text.
     TextFrame::EditResult result{frames.at(100 + kZone), nullptr};
-    static_cast<PluginServices*>(editor.kavrel.get())->GetMessagingServer()->Deliver(frames.at(100 + kZone)->GetEditMsgClassId(), TextFrame::kEditEntered,
-                                                 0, reinterpret_cast<MsgWord>(&result));
+    static_cast<PluginServices*>(editor.kavrel.get())
+        ->GetMessagingServer()
+        ->Deliver(frames.at(100 + kZone)->GetEditMsgClassId(), TextFrame::kEditEntered, 0,
+                  reinterpret_cast<MsgWord>(&result));
     EXPECT_FLOAT_EQ(ws().GetLookAheadTime(), 0.002f);
     EXPECT_FLOAT_EQ(ws().GetZoneAttack(kZone), 0.1f);
     EXPECT_EQ(editor.platform.latencyNotices, notices);

@@ -36,12 +36,12 @@ std::vector<double> Snapshot(KavrelWorkspace& ws) {
                            ws.GetZoneBoundary(z, true), double(ws.GetZoneAttackLinkController(z)->GetValue()),
                            double(ws.GetZoneReleaseLinkController(z)->GetValue()),
                            double(ws.GetZoneRatioLockController(z)->GetValue())});
-    v.insert(v.end(), {double(ws.GetFirstActiveZone()), ws.GetInputGain(), ws.GetOutputGain(),
-                       double(ws.GetAutoOutGainController()->GetValue()),
-                       double(ws.GetTopZoneRatioExtController()->GetValue()), double(ws.GetRMSController()->GetValue()),
-                       double(ws.GetLimiterSpeedController()->GetValue()),
-                       double(ws.GetIOMapHandleLinkUpController()->GetValue()),
-                       double(ws.GetIOMapHandleLinkDownController()->GetValue())});
+    v.insert(v.end(),
+             {double(ws.GetFirstActiveZone()), ws.GetInputGain(), ws.GetOutputGain(),
+              double(ws.GetAutoOutGainController()->GetValue()), double(ws.GetTopZoneRatioExtController()->GetValue()),
+              double(ws.GetRMSController()->GetValue()), double(ws.GetLimiterSpeedController()->GetValue()),
+              double(ws.GetIOMapHandleLinkUpController()->GetValue()),
+              double(ws.GetIOMapHandleLinkDownController()->GetValue())});
     for (int f = 0; f < 3; ++f)
         v.push_back(ws.GetKeyFilterTypeController(f)->GetValue());
     v.insert(v.end(), {double(ws.GetSelectedKeyFilter()), double(ws.GetKeyInputController()->GetValue())});
@@ -133,14 +133,36 @@ TEST(KavrelWorkspaceArchive, SavesTheThirtyItemsInOrderAndLoadsEveryValueBack) {
     EXPECT_EQ(changed, int(written.size()) - 7);
 
     const std::string text = Save(w.written);
-    const char* names[] = {"mNumZones", "mZoneAttack", "mZoneRelease", "mZoneInBoundaries", "mZoneOutBoundaries",
-                           "mZoneAttackLink", "mZoneReleaseLink", "mZoneRatioLock", "mFirstActiveZone", "mInputGain",
-                           "mOutputGain", "mAutoOutGainController", "mTopZoneRatioExtController", "mRMSController",
-                           "mLimiterSpeedController", "mIOMapHandleLinkUpController", "mIOMapHandleLinkDownController",
-                           "mKeyFilterTypeController0", "mKeyFilterTypeController1", "mKeyFilterTypeController2",
-                           "mKeyFilterSelected", "mKeyInputController", "mKeyFilterEnabled", "mKeyFilterFreq",
-                           "mKeyFilterGain", "mKeyFilterShape", "mKeyGain", "mIOMapViewController",
-                           "mIOMapAdvancedViewController", "mLookAheadTime"};
+    const char* names[] = {"mNumZones",
+                           "mZoneAttack",
+                           "mZoneRelease",
+                           "mZoneInBoundaries",
+                           "mZoneOutBoundaries",
+                           "mZoneAttackLink",
+                           "mZoneReleaseLink",
+                           "mZoneRatioLock",
+                           "mFirstActiveZone",
+                           "mInputGain",
+                           "mOutputGain",
+                           "mAutoOutGainController",
+                           "mTopZoneRatioExtController",
+                           "mRMSController",
+                           "mLimiterSpeedController",
+                           "mIOMapHandleLinkUpController",
+                           "mIOMapHandleLinkDownController",
+                           "mKeyFilterTypeController0",
+                           "mKeyFilterTypeController1",
+                           "mKeyFilterTypeController2",
+                           "mKeyFilterSelected",
+                           "mKeyInputController",
+                           "mKeyFilterEnabled",
+                           "mKeyFilterFreq",
+                           "mKeyFilterGain",
+                           "mKeyFilterShape",
+                           "mKeyGain",
+                           "mIOMapViewController",
+                           "mIOMapAdvancedViewController",
+                           "mLookAheadTime"};
     std::size_t last = 0;
     for (const char* name : names) {
         const std::size_t pos = text.find(std::string("name=\"") + name + "\"");
@@ -300,10 +322,14 @@ TEST(KavrelWorkspaceArchive, StoredCountsAndIndexesCannotChangeTheWorkspacesShap
     SetEverything(w.read);
     std::string text = Save(w.fresh);
     text = Replaced(text, "<att name=\"mNumZones\" type=\"i\">5", "<att name=\"mNumZones\" type=\"i\">77");
-    text = Replaced(text, "<att name=\"mFirstActiveZone\" type=\"i\">0", "<att name=\"mFirstActiveZone\" type=\"i\">99");
-    text = Replaced(text, "<att name=\"mKeyFilterSelected\" type=\"i\">0", "<att name=\"mKeyFilterSelected\" type=\"i\">-4");
-    text = Replaced(text, "<att name=\"mInputGain\" type=\"f\">1.0000000000000000", "<att name=\"mInputGain\" type=\"f\">nan");
-    text = Replaced(text, "<att name=\"mKeyGain\" type=\"f\">0.0000000000000000", "<att name=\"mKeyGain\" type=\"f\">inf");
+    text =
+        Replaced(text, "<att name=\"mFirstActiveZone\" type=\"i\">0", "<att name=\"mFirstActiveZone\" type=\"i\">99");
+    text = Replaced(text, "<att name=\"mKeyFilterSelected\" type=\"i\">0",
+                    "<att name=\"mKeyFilterSelected\" type=\"i\">-4");
+    text = Replaced(text, "<att name=\"mInputGain\" type=\"f\">1.0000000000000000",
+                    "<att name=\"mInputGain\" type=\"f\">nan");
+    text =
+        Replaced(text, "<att name=\"mKeyGain\" type=\"f\">0.0000000000000000", "<att name=\"mKeyGain\" type=\"f\">inf");
     text = Replaced(text, "<att name=\"mLookAheadTime\" type=\"f\">0.0000000000000000",
                     "<att name=\"mLookAheadTime\" type=\"f\">1e39");
     // The attack sequence claims 9 elements, the release sequence holds only 2.

@@ -35,7 +35,8 @@ protected:
     // A stored map as a chunk may hold it, spacing or not.
     void LoadMap(const std::vector<float>& in, const std::vector<float>& out) {
         std::string text = SaveWorkspace();
-        for (const auto& [name, levels] : {std::pair{"mZoneInBoundaries", &in}, std::pair{"mZoneOutBoundaries", &out}}) {
+        for (const auto& [name, levels] :
+             {std::pair{"mZoneInBoundaries", &in}, std::pair{"mZoneOutBoundaries", &out}}) {
             std::size_t at = text.find(name);
             ASSERT_NE(at, std::string::npos);
             for (int b = 0; b < 5; ++b) {
@@ -114,7 +115,8 @@ TEST_F(KavrelWorkspaceDegenerateMapTest, EveryParameterSweptToItsEndsInRecordOrd
                 const int size = core->GetChunk(&data, false);
                 chunk.assign(static_cast<char*>(data), static_cast<char*>(data) + size);
                 core->SetChunk(chunk.data(), size, false);
-                ExpectSoundMap("pass " + std::to_string(pass) + ", " + Name(record->mId) + " = " + std::to_string(value));
+                ExpectSoundMap("pass " + std::to_string(pass) + ", " + Name(record->mId) + " = " +
+                               std::to_string(value));
             }
         }
     }
@@ -134,7 +136,7 @@ TEST_F(KavrelWorkspaceDegenerateMapTest, BatchRatiosOutsideTheirRangeAreTakenAtI
     // one of 0.1 dB.
     const std::vector<std::pair<std::uint32_t, float>> batch = {
         {'inz1', -10}, {'inz2', -20}, {'inz3', -40}, {'inz4', -60}, {'inz5', 0}, {'rat1', 100}, {'rat2', 1},
-        {'rat3', 1}, {'rat4', 0}, {'mxOu', 0}, {'1stZ', 0}, {'outG', 0}, {'outA', 0}};
+        {'rat3', 1},   {'rat4', 0},   {'mxOu', 0},   {'1stZ', 0},   {'outG', 0}, {'outA', 0}};
     core->BeginParameterBatch();
     for (const auto& [id, value] : batch)
         core->SetParameterValue(Record(id), value);

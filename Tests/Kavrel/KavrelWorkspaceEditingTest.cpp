@@ -122,10 +122,9 @@ TEST_F(Editing, HostValuesOutsideTheMapAreRefused) {
     EXPECT_FALSE(ws.SetZoneThresholdFromHost(-1, -20.0f, false, true));
     EXPECT_FALSE(ws.SetZoneRatioFromHost(4, 2.0f, 0)); // the top zone has no ratio of its own
     EXPECT_FALSE(ws.SetMaxOutFromHost(NAN));
-    KavrelWorkspace::CurveValues values = {
-        {'inz1', -10}, {'inz2', -20}, {'inz3', -30}, {'inz4', -40}, {'inz5', 0},
-        {'rat1', 1},   {'rat2', 1},   {'rat3', 1},   {'rat4', 1},   {'mxOu', 0},
-        {'1stZ', 7},   {'outG', 0},   {'outA', 0}};
+    KavrelWorkspace::CurveValues values = {{'inz1', -10}, {'inz2', -20}, {'inz3', -30}, {'inz4', -40}, {'inz5', 0},
+                                           {'rat1', 1},   {'rat2', 1},   {'rat3', 1},   {'rat4', 1},   {'mxOu', 0},
+                                           {'1stZ', 7},   {'outG', 0},   {'outA', 0}};
     EXPECT_TRUE(ws.ApplyQueuedCurve(values));
     EXPECT_EQ(ws.GetFirstActiveZone(), 3); // the top boundary keeps one zone below it
     ExpectMap({-40, -30, -20, -10, 0}, {-40, -30, -20, -10, 0});

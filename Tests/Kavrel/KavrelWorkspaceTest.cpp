@@ -104,9 +104,8 @@ TEST_F(WorkspaceModel, SimpleSettersClampAndAnnounce) {
     ws.SetOutputGain(-50.0f, true);
     EXPECT_NEAR(Db(ws.GetOutputGain()), -36.5, 1e-4);
 
-    const std::vector<WorkspaceMessage> expected = {
-        {'igan', 0}, {'keyg', 0}, {'look', 0}, {'look', 0}, {'kfsl', 0},
-        {'kfEn', 1}, {'kfGn', 2}, {'kfSh', 0}, {'ogan', 1}};
+    const std::vector<WorkspaceMessage> expected = {{'igan', 0}, {'keyg', 0}, {'look', 0}, {'look', 0}, {'kfsl', 0},
+                                                    {'kfEn', 1}, {'kfGn', 2}, {'kfSh', 0}, {'ogan', 1}};
     EXPECT_EQ(heard, expected);
 }
 
@@ -127,11 +126,9 @@ TEST_F(WorkspaceModel, KeyFilterFrequencyFollowsTheFilterType) {
         int filter, type;
         float hz, stored;
     } cases[] = {
-        {0, 1, 5000.0f, 1000.0f},  // Low Shelf: at most 1 kHz
-        {0, 1, 200.0f, 200.0f},
-        {2, 2, 200.0f, 1000.0f},   // High Shelf: at least 1 kHz
-        {2, 2, 30000.0f, 20000.0f},
-        {1, 3, 5.0f, 10.0f},       // Low Pass: the general range
+        {0, 1, 5000.0f, 1000.0f},                            // Low Shelf: at most 1 kHz
+        {0, 1, 200.0f, 200.0f},     {2, 2, 200.0f, 1000.0f}, // High Shelf: at least 1 kHz
+        {2, 2, 30000.0f, 20000.0f}, {1, 3, 5.0f, 10.0f},     // Low Pass: the general range
         {1, 0, 25000.0f, 20000.0f},
     };
     for (const auto& c : cases) {

@@ -93,9 +93,15 @@ TEST(WorkspaceWritersThreads, EditorBurstsAndHostChangesNeverInterleave) {
         for (int i = 0; !editorDone.load(); ++i) {
             bool applied = false;
             switch (i % 4) {
-            case 0: applied = ws.SetMaxOutFromHost(-float(i % 30)); break;
-            case 1: applied = ws.SetZoneThresholdFromHost(2, -20.0f - float(i % 5), false, true); break;
-            case 2: applied = ws.SetZoneRatioFromHost(3, 1.0f + float(i % 4), 0); break;
+            case 0:
+                applied = ws.SetMaxOutFromHost(-float(i % 30));
+                break;
+            case 1:
+                applied = ws.SetZoneThresholdFromHost(2, -20.0f - float(i % 5), false, true);
+                break;
+            case 2:
+                applied = ws.SetZoneRatioFromHost(3, 1.0f + float(i % 4), 0);
+                break;
             default: {
                 KavrelWorkspace::CurveValues values = {
                     {'inz1', -10}, {'inz2', -20}, {'inz3', -30}, {'inz4', -40}, {'inz5', 0},

@@ -83,9 +83,7 @@ const Expected kExpected[] = {
     {'seKf', "prmSelectedKeyFilter", 3, 8, "", 0, 2, 0, 1, false, "prmSelectedKeyFilter"},
 };
 
-std::string IdText(std::uint32_t id) {
-    return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
-}
+std::string IdText(std::uint32_t id) { return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)}; }
 
 class MetaClassTest : public ProductFixture {
 protected:
@@ -132,22 +130,52 @@ TEST_F(MetaClassTest, ValueTextsOfListsAndSwitches) {
         int maxLength;
         const char* text;
     } cases[] = {
-        {'kins', -1, -1, "Left & Right"},      {'kins', 0, -1, "Left Channel"},  {'kins', 1, 5, "Right"},
-        {'kins', 2, -1, "Side Chain Input"},   {'kins', 2, 4, "Side"},           {'krms', 0, -1, "peak"},
-        {'krms', 0, 2, "pk"},                  {'krms', 1, -1, "rms"},           {'kfT1', 0, -1, "Parametric"},
-        {'kfT2', 1, -1, "Low Shelf"},          {'kfT3', 2, 5, "Hi Sh"},          {'kfT1', 3, -1, "Low Pass"},
-        {'kfT2', 4, 6, "HiPass"},              {'kfT3', 5, -1, "Band Pass"},     {'kfT1', 6, 3, "Nch"},
-        {'kAud', 0, -1, "Off"},                {'kAud', 1, -1, "In"},            {'kAud', 2, -1, "Out"},
-        {'kAud', 3, -1, "Processed Key"},      {'kAud', 3, 4, "Proc"},           {'outA', 1, -1, "On"},
-        {'limT', 0, -1, "Off"},                {'limT', 1, 3, "Fst"},            {'limT', 2, -1, "Med"},
-        {'limT', 3, -1, "Slow"},               {'wksp', 0, -1, "A"},             {'wksp', 1, -1, "B"},
-        {'kfE2', 1, -1, "On"},                 {'aLk1', 0, 1, "0"},              {'1stZ', 2, -1, "2.0"},
-        {'kfF1', 1500, -1, "2k"},              {'inz1', -10, -1, "-10.0"},       {'inz1', -0.01f, -1, "0.0"},
+        {'kins', -1, -1, "Left & Right"},
+        {'kins', 0, -1, "Left Channel"},
+        {'kins', 1, 5, "Right"},
+        {'kins', 2, -1, "Side Chain Input"},
+        {'kins', 2, 4, "Side"},
+        {'krms', 0, -1, "peak"},
+        {'krms', 0, 2, "pk"},
+        {'krms', 1, -1, "rms"},
+        {'kfT1', 0, -1, "Parametric"},
+        {'kfT2', 1, -1, "Low Shelf"},
+        {'kfT3', 2, 5, "Hi Sh"},
+        {'kfT1', 3, -1, "Low Pass"},
+        {'kfT2', 4, 6, "HiPass"},
+        {'kfT3', 5, -1, "Band Pass"},
+        {'kfT1', 6, 3, "Nch"},
+        {'kAud', 0, -1, "Off"},
+        {'kAud', 1, -1, "In"},
+        {'kAud', 2, -1, "Out"},
+        {'kAud', 3, -1, "Processed Key"},
+        {'kAud', 3, 4, "Proc"},
+        {'outA', 1, -1, "On"},
+        {'limT', 0, -1, "Off"},
+        {'limT', 1, 3, "Fst"},
+        {'limT', 2, -1, "Med"},
+        {'limT', 3, -1, "Slow"},
+        {'wksp', 0, -1, "A"},
+        {'wksp', 1, -1, "B"},
+        {'kfE2', 1, -1, "On"},
+        {'aLk1', 0, 1, "0"},
+        {'1stZ', 2, -1, "2.0"},
+        {'kfF1', 1500, -1, "2k"},
+        {'inz1', -10, -1, "-10.0"},
+        {'inz1', -0.01f, -1, "0.0"},
         // Times: the shortest steps read apart, and as many digits as the host has room for.
-        {'look', 0.005f, -1, "0.005"},         {'look', 0.0005f, -1, "0.0005"},  {'look', -0.0f, -1, "0.0"},
-        {'look', 0.0f, -1, "0.0"},             {'atz1', 0.00002f, -1, "0.00002"}, {'atz1', 0.000125f, -1, "0.000125"},
-        {'atz1', 0.00015f, -1, "0.00015"},     {'atz1', 0.000125f, 6, "0.0001"}, {'atz1', 0.000125f, 2, "*"},
-        {'rez1', 5.0f, -1, "5.0"},             {'rez1', 0.105f, -1, "0.105"},    {'rez1', 0.115f, 4, "0.12"},
+        {'look', 0.005f, -1, "0.005"},
+        {'look', 0.0005f, -1, "0.0005"},
+        {'look', -0.0f, -1, "0.0"},
+        {'look', 0.0f, -1, "0.0"},
+        {'atz1', 0.00002f, -1, "0.00002"},
+        {'atz1', 0.000125f, -1, "0.000125"},
+        {'atz1', 0.00015f, -1, "0.00015"},
+        {'atz1', 0.000125f, 6, "0.0001"},
+        {'atz1', 0.000125f, 2, "*"},
+        {'rez1', 5.0f, -1, "5.0"},
+        {'rez1', 0.105f, -1, "0.105"},
+        {'rez1', 0.115f, 4, "0.12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Text(c.id, c.value, c.maxLength), c.text) << IdText(c.id) << " " << c.value;

@@ -25,8 +25,7 @@ const Expected kBitmaps[] = {
 
 } // namespace
 
-TEST(EmbeddedBitmaps, EachIsAnUncompressedBottomUpBitmapOfItsSizeAndDepth)
-{
+TEST(EmbeddedBitmaps, EachIsAnUncompressedBottomUpBitmapOfItsSizeAndDepth) {
     for (const Expected& e : kBitmaps) {
         SCOPED_TRACE(e.id);
         const EmbeddedBitmap bitmap(e.id);
@@ -42,8 +41,7 @@ TEST(EmbeddedBitmaps, EachIsAnUncompressedBottomUpBitmapOfItsSizeAndDepth)
     }
 }
 
-TEST(EmbeddedBitmaps, LoadBitmapOfEachIdGivesItsSize)
-{
+TEST(EmbeddedBitmaps, LoadBitmapOfEachIdGivesItsSize) {
     RegisterThrumvaneResources();
     RegisterThrumvaneResources(); // a second registration changes nothing
     for (const Expected& e : kBitmaps) {
@@ -59,8 +57,7 @@ TEST(EmbeddedBitmaps, LoadBitmapOfEachIdGivesItsSize)
     EXPECT_EQ(LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(5556)), nullptr);
 }
 
-TEST(EmbeddedBitmaps, PixelsReadThroughTheDrawingLayerMatchThePayload)
-{
+TEST(EmbeddedBitmaps, PixelsReadThroughTheDrawingLayerMatchThePayload) {
     // The editor samples its colours with GetPixel on the loaded skin; orientation and channel
     // order must survive the trip.
     const EmbeddedBitmap skin(5555);

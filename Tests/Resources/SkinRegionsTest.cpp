@@ -26,40 +26,34 @@ constexpr int kWindowBottom = 479;
 
 class SkinRegions : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         skin = new EmbeddedBitmap(5555);
         regions = new std::vector<SkinRegion>(
             Artwork::LoadSkinRegions(std::string(THRUMVANE_SOURCE_DIR) + "/Resources/Generator/SkinRegions.csv"));
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete skin;
         delete regions;
     }
 
-    static const SkinRegion& Named(const std::string& name)
-    {
+    static const SkinRegion& Named(const std::string& name) {
         for (const SkinRegion& r : *regions)
             if (r.name == name)
                 return r;
         throw std::runtime_error("no region " + name);
     }
-    static Pixel Sample(const std::string& name)
-    {
+    static Pixel Sample(const std::string& name) {
         const SkinRegion& r = Named(name);
         return skin->At(r.x, r.y);
     }
-    static bool SameBlock(int x0, int y0, int x1, int y1, int w, int h)
-    {
+    static bool SameBlock(int x0, int y0, int x1, int y1, int w, int h) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (!(skin->At(x0 + x, y0 + y) == skin->At(x1 + x, y1 + y)))
                     return false;
         return true;
     }
-    static bool SameColumn(const SkinRegion& r)
-    {
+    static bool SameColumn(const SkinRegion& r) {
         const Pixel first = skin->At(r.x, r.y);
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x)
@@ -67,8 +61,7 @@ protected:
                     return false;
         return true;
     }
-    static bool Outside(const SkinRegion& r)
-    {
+    static bool Outside(const SkinRegion& r) {
         return r.y + r.h <= kWindowTop || r.y >= kWindowBottom || r.x >= kWindowWidth;
     }
 
@@ -79,15 +72,13 @@ protected:
 EmbeddedBitmap* SkinRegions::skin = nullptr;
 std::vector<SkinRegion>* SkinRegions::regions = nullptr;
 
-double Distance(const Pixel& a, const Pixel& b)
-{
+double Distance(const Pixel& a, const Pixel& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 } // namespace
 
-TEST_F(SkinRegions, TheListIsCompleteAndEveryRegionLiesInsideTheBitmap)
-{
+TEST_F(SkinRegions, TheListIsCompleteAndEveryRegionLiesInsideTheBitmap) {
     ASSERT_GE(regions->size(), 200u);
     std::map<std::string, int> names;
     for (const SkinRegion& r : *regions) {
@@ -102,8 +93,7 @@ TEST_F(SkinRegions, TheListIsCompleteAndEveryRegionLiesInsideTheBitmap)
     }
 }
 
-TEST_F(SkinRegions, EveryRegionHoldsWhatItsRuleSays)
-{
+TEST_F(SkinRegions, EveryRegionHoldsWhatItsRuleSays) {
     for (const SkinRegion& r : *regions) {
         SCOPED_TRACE(r.name + " (" + r.rule + ")");
         if (r.rule == "drawn") {
@@ -154,8 +144,7 @@ TEST_F(SkinRegions, EveryRegionHoldsWhatItsRuleSays)
     }
 }
 
-TEST_F(SkinRegions, ImagesOutsideTheWindowNeverOverlapOneAnother)
-{
+TEST_F(SkinRegions, ImagesOutsideTheWindowNeverOverlapOneAnother) {
     // Controls that share an image name the same rectangle; any other overlap would make one
     // control show another's picture. A zone slider's thumb is the last columns of its fill
     // strip by design.
@@ -177,8 +166,7 @@ TEST_F(SkinRegions, ImagesOutsideTheWindowNeverOverlapOneAnother)
     }
 }
 
-TEST_F(SkinRegions, MeterColoursStandOutFromTheMetersAndFromEachOther)
-{
+TEST_F(SkinRegions, MeterColoursStandOutFromTheMetersAndFromEachOther) {
     const Pixel off = Sample("meter.colour.off");
     const Pixel audition = Sample("meter.colour.audition");
     const Pixel reduction = Sample("meter.colour.reduction");
@@ -199,8 +187,7 @@ TEST_F(SkinRegions, MeterColoursStandOutFromTheMetersAndFromEachOther)
     EXPECT_GT(skin->At(palette.x, palette.y + palette.h - 1).Luminance(), 150);
 }
 
-TEST_F(SkinRegions, ZoneColoursAreDistinctAndVisibleAgainstTheBlackBoundaries)
-{
+TEST_F(SkinRegions, ZoneColoursAreDistinctAndVisibleAgainstTheBlackBoundaries) {
     std::vector<Pixel> colours;
     for (int z = 0; z < 4; ++z) {
         const Pixel band = Sample("map.zone" + std::to_string(z) + ".colour");
@@ -214,12 +201,11 @@ TEST_F(SkinRegions, ZoneColoursAreDistinctAndVisibleAgainstTheBlackBoundaries)
             EXPECT_GT(Distance(colours[i], colours[j]), 30) << i << " and " << j;
 }
 
-TEST_F(SkinRegions, KeyFilterPlotColoursStandOutFromThePlot)
-{
+TEST_F(SkinRegions, KeyFilterPlotColoursStandOutFromThePlot) {
     const SkinRegion& plot = Named("key.plot");
     const double background = MeanLuminance(*skin, plot.x + 1, plot.y + 1, plot.w - 2, plot.h - 2);
     std::vector<Pixel> inks = {Sample("key.plot.curve"), Sample("key.plot.marker0"), Sample("key.plot.marker1"),
-        Sample("key.plot.marker2")};
+                               Sample("key.plot.marker2")};
     for (const Pixel& p : inks)
         EXPECT_GT(p.Luminance(), background + 60);
     EXPECT_GT(Sample("key.plot.guide").Luminance(), background + 30);
@@ -228,8 +214,7 @@ TEST_F(SkinRegions, KeyFilterPlotColoursStandOutFromThePlot)
             EXPECT_GT(Distance(inks[i], inks[j]), 100) << i << " and " << j;
 }
 
-TEST(Pictures, AboutAndErrorPicturesLeaveTheirTextLegible)
-{
+TEST(Pictures, AboutAndErrorPicturesLeaveTheirTextLegible) {
     // The about frame writes the version in black at the top right, baseline 10.
     const EmbeddedBitmap about(2200);
     EXPECT_GE(MeanLuminance(about, 592, 0, 40, 12), 150.0);

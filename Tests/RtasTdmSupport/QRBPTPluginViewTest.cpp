@@ -31,15 +31,13 @@ namespace {
 
 constexpr std::int32_t kInputGainIndex = 20; // 'inGn'
 
-LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
 class PTPluginView : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WinContext::SetModuleInstance(GetModuleHandle(nullptr));
         RegisterThrumvaneResources();
         WNDCLASS wc{};
@@ -66,8 +64,7 @@ protected:
         instance->TakeEvents();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (instance)
             instance->CloseView();
         instance.reset();
@@ -80,8 +77,7 @@ protected:
 
     KavrelFrame* Editor() { return dynamic_cast<KavrelFrame*>(context->GetRoot()->GetContentFrame()); }
 
-    void Mouse(Frame& frame, UINT message, int x, int y)
-    {
+    void Mouse(Frame& frame, UINT message, int x, int y) {
         const Point p = frame.LocalToWindow(x, y);
         TestingUserMouse(context->GetWindow(), message, p.x, p.y);
     }
@@ -96,8 +92,7 @@ protected:
 
 } // namespace
 
-TEST(RTASWinWindowContextPlace, CentredAtTheBottomOfTheHostClientArea)
-{
+TEST(RTASWinWindowContextPlace, CentredAtTheBottomOfTheHostClientArea) {
     const Rect editor{0, 0, 632, 419};
     const RTASWinWindowContext::Placement wide = RTASWinWindowContext::Place(editor, RECT{0, 0, 800, 600});
     EXPECT_EQ(wide.x, 84);
@@ -106,13 +101,13 @@ TEST(RTASWinWindowContextPlace, CentredAtTheBottomOfTheHostClientArea)
     const RTASWinWindowContext::Placement below = RTASWinWindowContext::Place(editor, RECT{0, 20, 801, 620});
     EXPECT_EQ(below.x, 84) << "(801 - 632) / 2 rounds toward zero";
     EXPECT_EQ(below.y, 20 + 181);
-    const RTASWinWindowContext::Placement exact = RTASWinWindowContext::Place(Rect{5, 0, 637, 419}, RECT{0, 0, 632, 419});
+    const RTASWinWindowContext::Placement exact =
+        RTASWinWindowContext::Place(Rect{5, 0, 637, 419}, RECT{0, 0, 632, 419});
     EXPECT_EQ(exact.x, 5) << "an editor as wide as the host keeps its own x";
     EXPECT_EQ(exact.y, 0);
 }
 
-TEST_F(PTPluginView, TheEditorWindowSitsInsideTheHostWindow)
-{
+TEST_F(PTPluginView, TheEditorWindowSitsInsideTheHostWindow) {
     RECT editor{}, frame{};
     GetWindowRect(context->GetWindow(), &editor);
     GetWindowRect(host, &frame);
@@ -123,8 +118,7 @@ TEST_F(PTPluginView, TheEditorWindowSitsInsideTheHostWindow)
     EXPECT_EQ(GetParent(context->GetWindow()), host);
 }
 
-TEST_F(PTPluginView, GrabbingASliderTouchesItsParameterAndDraggingItPostsToTheHost)
-{
+TEST_F(PTPluginView, GrabbingASliderTouchesItsParameterAndDraggingItPostsToTheHost) {
     KavrelFrame* editor = Editor();
     ASSERT_NE(editor, nullptr);
     Frame* slider = editor->GetInputGainSlider();
@@ -150,8 +144,7 @@ TEST_F(PTPluginView, GrabbingASliderTouchesItsParameterAndDraggingItPostsToTheHo
     EXPECT_EQ(events.back().control, control);
 }
 
-TEST_F(PTPluginView, APressCapturesTheMouseUntilAnyRelease)
-{
+TEST_F(PTPluginView, APressCapturesTheMouseUntilAnyRelease) {
     KavrelFrame* editor = Editor();
     ASSERT_NE(editor, nullptr);
     Mouse(*editor, WM_RBUTTONDOWN, 5, 5);
@@ -160,8 +153,7 @@ TEST_F(PTPluginView, APressCapturesTheMouseUntilAnyRelease)
     EXPECT_EQ(GetCapture(), nullptr) << "a right press and a left release still let it go";
 }
 
-TEST_F(PTPluginView, RestoredControlSettingsReachTheCurveAsOneBatch)
-{
+TEST_F(PTPluginView, RestoredControlSettingsReachTheCurveAsOneBatch) {
     // Settings whose thresholds all lie below the current ones: one by one in control order
     // ('inz1' first), each would be held above its lower neighbour's old place.
     PlugInHostAbi::Group* link = environment->GetGroups()[0];
@@ -192,8 +184,7 @@ struct EntryUser : TextEditDialogUser {
 
 } // namespace
 
-TEST_F(PTPluginView, TextEntrySitsOverItsAreaAndGivesTheFocusBack)
-{
+TEST_F(PTPluginView, TextEntrySitsOverItsAreaAndGivesTheFocusBack) {
     SetFocus(host);
     std::string result;
     context->OpenTextEditDialog(Rect{100, 50, 160, 66}, "12.5", new EntryUser(&result));
@@ -217,8 +208,7 @@ TEST_F(PTPluginView, TextEntrySitsOverItsAreaAndGivesTheFocusBack)
     EXPECT_EQ(GetFocus(), host) << "the focus goes back to the window that had it";
 }
 
-TEST_F(PTPluginView, HighlightsSetWhileClosedAreShownWhenTheEditorOpens)
-{
+TEST_F(PTPluginView, HighlightsSetWhileClosedAreShownWhenTheEditorOpens) {
     const std::int32_t gain = kInputGainIndex + PTControlIds::kFirstParameterControl;
     ASSERT_EQ(instance->CloseView(), 0);
     ASSERT_EQ(instance->SetControlHighlight(gain, 1, 3), 0);

@@ -9,8 +9,7 @@
 
 using ThrumvaneRTASAudio = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASAudio, LongHostCallsAreProcessedWholeInMonoAndStereo)
-{
+TEST_F(ThrumvaneRTASAudio, LongHostCallsAreProcessedWholeInMonoAndStereo) {
     // 10000 frames reach the core as 4096, 4096 and 1808: every stretch gets the gain.
     for (OSType type : {Thrumvane::kStereoType, Thrumvane::kMonoType}) {
         std::unique_ptr<PtInstance> instance = Instance(type);
@@ -26,8 +25,7 @@ TEST_F(ThrumvaneRTASAudio, LongHostCallsAreProcessedWholeInMonoAndStereo)
     }
 }
 
-TEST_F(ThrumvaneRTASAudio, MissingConnectionsStillProcess)
-{
+TEST_F(ThrumvaneRTASAudio, MissingConnectionsStillProcess) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     std::vector<float> left = Thrumvane::Sine(10000, 440.0, 0.5), out(10000, 7.0f);
     EXPECT_EQ(instance->Render({left.data(), nullptr, nullptr}, {nullptr, out.data()}, 10000), 10000)
@@ -36,8 +34,7 @@ TEST_F(ThrumvaneRTASAudio, MissingConnectionsStillProcess)
     EXPECT_EQ(instance->Render({nullptr, nullptr, nullptr}, {out.data(), nullptr}, 5000), 5000);
 }
 
-TEST_F(ThrumvaneRTASAudio, TheConnectedSideChainIsTheKey)
-{
+TEST_F(ThrumvaneRTASAudio, TheConnectedSideChainIsTheKey) {
     for (OSType type : {Thrumvane::kStereoType, Thrumvane::kMonoType}) {
         std::unique_ptr<PtInstance> instance = Instance(type);
         const bool stereo = type == Thrumvane::kStereoType;
@@ -58,8 +55,7 @@ TEST_F(ThrumvaneRTASAudio, TheConnectedSideChainIsTheKey)
     }
 }
 
-TEST_F(ThrumvaneRTASAudio, MetersReachTheHostScaledWithTheClipFlag)
-{
+TEST_F(ThrumvaneRTASAudio, MetersReachTheHostScaledWithTheClipFlag) {
     std::unique_ptr<PtInstance> stereo = Instance(Thrumvane::kStereoType);
     const std::vector<PtInstance::MeterDescription> meters = stereo->GetMeters();
     ASSERT_EQ(meters.size(), 5u);
@@ -94,8 +90,7 @@ TEST_F(ThrumvaneRTASAudio, MetersReachTheHostScaledWithTheClipFlag)
     EXPECT_FALSE(stereo->IsClipIndicated());
 }
 
-TEST_F(ThrumvaneRTASAudio, TheDelayIsTheLatencyLess32)
-{
+TEST_F(ThrumvaneRTASAudio, TheDelayIsTheLatencyLess32) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType, 48000.0);
     EXPECT_EQ(instance->GetDelaySamples(), 0);
     // The product tells a new look-ahead latency from the editor's sync pass.
@@ -126,8 +121,7 @@ TEST_F(ThrumvaneRTASAudio, TheDelayIsTheLatencyLess32)
 #endif
 }
 
-TEST_F(ThrumvaneRTASAudio, TheRightChannelAloneTellsTheLengthOfTheCall)
-{
+TEST_F(ThrumvaneRTASAudio, TheRightChannelAloneTellsTheLengthOfTheCall) {
     // Only the right channel connected: its connections carry the call's length.
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     std::vector<float> right = Thrumvane::Sine(10000, 440.0, 0.5);

@@ -6,8 +6,7 @@
 
 using ThrumvaneRTASChunk = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASChunk, OnlyTheControlSettingsAreOffered)
-{
+TEST_F(ThrumvaneRTASChunk, OnlyTheControlSettingsAreOffered) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     const auto chunks = instance->GetChunks();
     ASSERT_EQ(chunks.size(), 1u);
@@ -17,12 +16,17 @@ TEST_F(ThrumvaneRTASChunk, OnlyTheControlSettingsAreOffered)
     EXPECT_EQ(result, PlugInLib::kUnknownChunk) << "the own chunk id goes to the library, which knows none";
 }
 
-TEST_F(ThrumvaneRTASChunk, RestoringSettingsRestoresEveryControl)
-{
+TEST_F(ThrumvaneRTASChunk, RestoringSettingsRestoresEveryControl) {
     std::unique_ptr<PtInstance> original = Instance(Thrumvane::kStereoType);
-    for (const auto& [id, text] : std::vector<std::pair<std::uint32_t, const char*>>{
-             {'inz4', "-75"}, {'inz3', "-70"}, {'inz2', "-65"}, {'inz1', "-60"},
-             {'rat1', "4"}, {'rat2', "2"}, {'inGn', "3"}, {'limT', "2"}, {'kfF1', "250"}})
+    for (const auto& [id, text] : std::vector<std::pair<std::uint32_t, const char*>>{{'inz4', "-75"},
+                                                                                     {'inz3', "-70"},
+                                                                                     {'inz2', "-65"},
+                                                                                     {'inz1', "-60"},
+                                                                                     {'rat1', "4"},
+                                                                                     {'rat2', "2"},
+                                                                                     {'inGn', "3"},
+                                                                                     {'limT', "2"},
+                                                                                     {'kfF1', "250"}})
         Set(*original, id, text);
     const std::vector<unsigned char> saved = original->SaveSettings();
     ASSERT_FALSE(saved.empty());
@@ -31,11 +35,9 @@ TEST_F(ThrumvaneRTASChunk, RestoringSettingsRestoresEveryControl)
     ASSERT_EQ(restored->RestoreSettings(saved), 0);
     for (std::int32_t control = 1; control <= restored->GetNumControls(); ++control)
         EXPECT_EQ(restored->GetValue(control), original->GetValue(control)) << control;
-
 }
 
-TEST_F(ThrumvaneRTASChunk, DamagedSettingsAreRefusedAndChangeNothing)
-{
+TEST_F(ThrumvaneRTASChunk, DamagedSettingsAreRefusedAndChangeNothing) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     Set(*instance, 'inGn', "3");
     std::vector<unsigned char> saved = instance->SaveSettings();
@@ -47,21 +49,18 @@ TEST_F(ThrumvaneRTASChunk, DamagedSettingsAreRefusedAndChangeNothing)
 
 namespace {
 
-std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at)
-{
-    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) | (std::uint32_t(bytes[at + 2]) << 8) |
-           bytes[at + 3];
+std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+           (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
 }
 
-void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value)
-{
+void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + std::size_t(i)] = static_cast<unsigned char>(value >> (24 - 8 * i));
 }
 
 // The settings without the entries of those control ids, count and size made to agree.
-std::vector<unsigned char> Without(const std::vector<unsigned char>& saved, const std::vector<std::uint32_t>& ids)
-{
+std::vector<unsigned char> Without(const std::vector<unsigned char>& saved, const std::vector<std::uint32_t>& ids) {
     std::vector<unsigned char> chunk(saved.begin(), saved.begin() + 60);
     const std::uint32_t count = BigEndian(saved, 56);
     std::uint32_t kept = 0;
@@ -79,8 +78,7 @@ std::vector<unsigned char> Without(const std::vector<unsigned char>& saved, cons
 }
 
 // The peak of the settled output for a quiet tone.
-double SettledPeak(PtInstance& instance)
-{
+double SettledPeak(PtInstance& instance) {
     std::vector<std::vector<float>> input(2, Thrumvane::Sine(24000, 1000.0, 0.1)), output;
     EXPECT_EQ(instance.ProcessInBlocks(input, output, nullptr, 1000), 24000);
     return Thrumvane::Peak(output[0], 16000, 24000);
@@ -88,8 +86,7 @@ double SettledPeak(PtInstance& instance)
 
 } // namespace
 
-TEST_F(ThrumvaneRTASChunk, AfterARefusedOrIncompleteRestoreHostChangesAreHeard)
-{
+TEST_F(ThrumvaneRTASChunk, AfterARefusedOrIncompleteRestoreHostChangesAreHeard) {
     std::unique_ptr<PtInstance> original = Instance(Thrumvane::kStereoType);
     Set(*original, 'outG', "-6");
     const std::vector<unsigned char> saved = original->SaveSettings();

@@ -7,14 +7,10 @@
 
 namespace {
 
-std::string Code(std::uint32_t id)
-{
-    return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
-}
+std::string Code(std::uint32_t id) { return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)}; }
 
 // The control class a parameter's kind calls for.
-std::uint32_t ExpectedClass(std::uint32_t id)
-{
+std::uint32_t ExpectedClass(std::uint32_t id) {
     const std::string code = Code(id);
     if (code.rfind("kfS", 0) == 0)
         return FourCharCode("line");
@@ -37,8 +33,7 @@ std::uint32_t ExpectedClass(std::uint32_t id)
 
 using ThrumvaneRTASControls = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASControls, MasterBypassThenOneControlPerParameterInOrder)
-{
+TEST_F(ThrumvaneRTASControls, MasterBypassThenOneControlPerParameterInOrder) {
     for (OSType type : {Thrumvane::kStereoType, Thrumvane::kMonoType}) {
         SCOPED_TRACE(Code(type));
         std::unique_ptr<PtInstance> instance = Instance(type);
@@ -69,8 +64,7 @@ TEST_F(ThrumvaneRTASControls, MasterBypassThenOneControlPerParameterInOrder)
     }
 }
 
-TEST_F(ThrumvaneRTASControls, RangesStepsAndStartingValuesFollowTheRecords)
-{
+TEST_F(ThrumvaneRTASControls, RangesStepsAndStartingValuesFollowTheRecords) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     struct Case {
         std::uint32_t id;
@@ -81,10 +75,9 @@ TEST_F(ThrumvaneRTASControls, RangesStepsAndStartingValuesFollowTheRecords)
     const double kCurrent = std::nan("");
     // Steps: range over the record's step; shapes move in 512 steps; lists by their values.
     const Case cases[] = {
-        {'kins', -1.0, 2.0, -1.0, 3},        {'kfS1', 0.0, 1.0, kCurrent, 512},
-        {'kfF1', 10.0, 20000.0, kCurrent, 19990}, {'inGn', -36.5, 36.5, 0.0, 146},
-        {'inz1', -80.0, 0.0, -10.0, 160},    {'look', 0.0, 0.01, 0.0, 20},
-        {'limT', 0.0, 3.0, 0.0, 3},          {'ioSc', 0.0, 3.0, 1.0, 3},
+        {'kins', -1.0, 2.0, -1.0, 3},    {'kfS1', 0.0, 1.0, kCurrent, 512}, {'kfF1', 10.0, 20000.0, kCurrent, 19990},
+        {'inGn', -36.5, 36.5, 0.0, 146}, {'inz1', -80.0, 0.0, -10.0, 160},  {'look', 0.0, 0.01, 0.0, 20},
+        {'limT', 0.0, 3.0, 0.0, 3},      {'ioSc', 0.0, 3.0, 1.0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Code(c.id));
@@ -100,8 +93,7 @@ TEST_F(ThrumvaneRTASControls, RangesStepsAndStartingValuesFollowTheRecords)
     }
 }
 
-TEST_F(ThrumvaneRTASControls, NamesAreHandedOverLongestFirstWithTheirTrailingSpaces)
-{
+TEST_F(ThrumvaneRTASControls, NamesAreHandedOverLongestFirstWithTheirTrailingSpaces) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kMonoType);
     const std::pair<std::uint32_t, const char*> cases[] = {
         {'kins', "Key Input Sel\nKey Input\nKey In\nKey"},
@@ -122,8 +114,7 @@ TEST_F(ThrumvaneRTASControls, NamesAreHandedOverLongestFirstWithTheirTrailingSpa
     EXPECT_EQ(instance->GetName(Thrumvane::ControlOf('inGn'), 6), "Input ");
 }
 
-TEST_F(ThrumvaneRTASControls, ListControlsShowTheirValueTextsInTheRoomGiven)
-{
+TEST_F(ThrumvaneRTASControls, ListControlsShowTheirValueTextsInTheRoomGiven) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     const std::int32_t limiter = Thrumvane::ControlOf('limT');
     ASSERT_EQ(instance->SetValue(limiter, PlugInLib::kControlValueMax / 3 + 1), 0);
@@ -134,8 +125,7 @@ TEST_F(ThrumvaneRTASControls, ListControlsShowTheirValueTextsInTheRoomGiven)
     EXPECT_EQ(instance->GetValueText(key, 0, 31), "Left & Right");
 }
 
-TEST_F(ThrumvaneRTASControls, HostChangesReachTheProcessing)
-{
+TEST_F(ThrumvaneRTASControls, HostChangesReachTheProcessing) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     Set(*instance, 'inGn', "6");
     const std::vector<float> tone = Thrumvane::Sine(48000, 440.0, 0.1);
@@ -146,8 +136,7 @@ TEST_F(ThrumvaneRTASControls, HostChangesReachTheProcessing)
     EXPECT_NEAR(Thrumvane::Peak(output[1], 40000, 48000), 0.1 * gain, 0.002);
 }
 
-TEST_F(ThrumvaneRTASControls, TheMasterBypassPassesTheInput)
-{
+TEST_F(ThrumvaneRTASControls, TheMasterBypassPassesTheInput) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     Set(*instance, 'rat1', "40");
     const std::vector<float> tone = Thrumvane::Sine(48000, 440.0, 0.9);

@@ -10,8 +10,7 @@ using ThrumvaneRTASHostChangeSound = ThrumvaneHost;
 namespace {
 
 // A tone stepping through levels from above full scale to far below every threshold.
-std::vector<float> SteppedTone()
-{
+std::vector<float> SteppedTone() {
     std::vector<float> x;
     for (double dB : {-3.0, -45.0, -12.0, -70.0, -25.0, 3.0, -55.0, -8.0, -35.0})
         for (int i = 0; i < 2400; ++i)
@@ -21,8 +20,7 @@ std::vector<float> SteppedTone()
 
 } // namespace
 
-TEST_F(ThrumvaneRTASHostChangeSound, RandomControlChangesSoundTheSameRestoredFromTheDocument)
-{
+TEST_F(ThrumvaneRTASHostChangeSound, RandomControlChangesSoundTheSameRestoredFromTheDocument) {
     std::mt19937 random(5102);
     std::vector<std::int32_t> controls;
     for (std::uint32_t id : Thrumvane::ParameterIds())

@@ -8,8 +8,7 @@
 
 using ThrumvaneRTASHostileHost = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASHostileHost, OversizeSettingsLoadInBoundedMemory)
-{
+TEST_F(ThrumvaneRTASHostileHost, OversizeSettingsLoadInBoundedMemory) {
     constexpr std::size_t kMiB = 1u << 20;
     std::unique_ptr<PtInstance> original = Instance(Thrumvane::kStereoType);
     Set(*original, 'inGn', "3");
@@ -28,8 +27,7 @@ TEST_F(ThrumvaneRTASHostileHost, OversizeSettingsLoadInBoundedMemory)
     }
 }
 
-TEST_F(ThrumvaneRTASHostileHost, RefusedSettingsLeaveNothingBehind)
-{
+TEST_F(ThrumvaneRTASHostileHost, RefusedSettingsLeaveNothingBehind) {
     constexpr int kRefusals = 100000;
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     const std::vector<unsigned char> saved = instance->SaveSettings();

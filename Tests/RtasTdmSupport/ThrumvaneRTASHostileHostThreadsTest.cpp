@@ -8,8 +8,7 @@
 
 using ThrumvaneRTASHostileHostThreads = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASHostileHostThreads, SettingsAreSavedWhileOthersAreRestoredAndAudioRuns)
-{
+TEST_F(ThrumvaneRTASHostileHostThreads, SettingsAreSavedWhileOthersAreRestoredAndAudioRuns) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     Set(*instance, 'rat1', "4");
     const std::vector<unsigned char> strong = instance->SaveSettings();
@@ -21,7 +20,8 @@ TEST_F(ThrumvaneRTASHostileHostThreads, SettingsAreSavedWhileOthersAreRestoredAn
     std::thread audio([&] {
         std::vector<float> left = Thrumvane::Sine(512, 440.0, 0.5), right = Thrumvane::Sine(512, 330.0, 0.5);
         std::vector<float> key(512), outLeft(512), outRight(512);
-        std::vector<float*> inputs = {left.data(), right.data(), key.data()}, outputs = {outLeft.data(), outRight.data()};
+        std::vector<float*> inputs = {left.data(), right.data(), key.data()},
+                            outputs = {outLeft.data(), outRight.data()};
         while (!stop) {
             if (instance->Render(inputs, outputs, 512) != 512)
                 bad = true;

@@ -13,8 +13,7 @@ std::string ResourceFile() { return std::string(THRUMVANE_RTAS_MODULE) + ".rsr";
 
 using ThrumvaneRTASModule = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASModule, GroupNamesTheMakerAndDeclaresStereoThenMono)
-{
+TEST_F(ThrumvaneRTASModule, GroupNamesTheMakerAndDeclaresStereoThenMono) {
     Load();
     ASSERT_EQ(module->Open(), 0);
     PlugInHostAbi::Group* group = module->GetGroup();
@@ -55,8 +54,7 @@ TEST_F(ThrumvaneRTASModule, GroupNamesTheMakerAndDeclaresStereoThenMono)
     EXPECT_TRUE(PtHostLimits::CheckGroup(*module).empty());
 }
 
-TEST_F(ThrumvaneRTASModule, ResourceConverterSwapsTheFixedFieldsOfItsTwoTypes)
-{
+TEST_F(ThrumvaneRTASModule, ResourceConverterSwapsTheFixedFieldsOfItsTwoTypes) {
     Load();
     ASSERT_EQ(module->Open(), 0);
     auto pattern = [] {

@@ -4,12 +4,15 @@
 
 using ThrumvaneRTASRestoreSound = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASRestoreSound, RestoredMapCompressesAsTheSavedOne)
-{
+TEST_F(ThrumvaneRTASRestoreSound, RestoredMapCompressesAsTheSavedOne) {
     std::unique_ptr<PtInstance> original = Instance(Thrumvane::kStereoType);
-    for (const auto& [id, text] : std::vector<std::pair<std::uint32_t, const char*>>{
-             {'inz4', "-75"}, {'inz3', "-70"}, {'inz2', "-65"}, {'inz1', "-60"},
-             {'rat1', "4"}, {'rat2', "2"}, {'inGn', "3"}})
+    for (const auto& [id, text] : std::vector<std::pair<std::uint32_t, const char*>>{{'inz4', "-75"},
+                                                                                     {'inz3', "-70"},
+                                                                                     {'inz2', "-65"},
+                                                                                     {'inz1', "-60"},
+                                                                                     {'rat1', "4"},
+                                                                                     {'rat2', "2"},
+                                                                                     {'inGn', "3"}})
         Set(*original, id, text);
     // Zone 2 at 2:1 brings -60 dB in to -62.5 dB out, zone 1 at 4:1 then Max Out to -62.5 + 60 / 4.
     EXPECT_EQ(original->GetValueText(Thrumvane::ControlOf('mxOu'), 31), "-47.5 dB");

@@ -9,8 +9,7 @@
 
 using ThrumvaneRTASThreads = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASThreads, AudioHostAndUiThreadsRunTogether)
-{
+TEST_F(ThrumvaneRTASThreads, AudioHostAndUiThreadsRunTogether) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     ASSERT_EQ(instance->SetSideChainConnected(true), 1);
 
@@ -19,7 +18,8 @@ TEST_F(ThrumvaneRTASThreads, AudioHostAndUiThreadsRunTogether)
     std::thread audio([&] {
         std::vector<float> left = Thrumvane::Sine(1500, 440.0, 0.5), right = Thrumvane::Sine(1500, 330.0, 0.5);
         std::vector<float> key = Thrumvane::Sine(1500, 100.0, 0.9), outLeft(1500), outRight(1500);
-        std::vector<float*> inputs = {left.data(), right.data(), key.data()}, outputs = {outLeft.data(), outRight.data()};
+        std::vector<float*> inputs = {left.data(), right.data(), key.data()},
+                            outputs = {outLeft.data(), outRight.data()};
         while (!stop) {
             if (instance->Render(inputs, outputs, 1500) != 1500)
                 bad = true;

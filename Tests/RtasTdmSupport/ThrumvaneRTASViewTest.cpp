@@ -5,8 +5,7 @@
 
 using ThrumvaneRTASView = ThrumvaneHost;
 
-TEST_F(ThrumvaneRTASView, OpensDrawsIdlesAndClosesInTheHostWindow)
-{
+TEST_F(ThrumvaneRTASView, OpensDrawsIdlesAndClosesInTheHostWindow) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kStereoType);
     ASSERT_TRUE(instance->HasCustomView());
     PlugInHostAbi::ViewRect size{};
@@ -32,8 +31,7 @@ TEST_F(ThrumvaneRTASView, OpensDrawsIdlesAndClosesInTheHostWindow)
     EXPECT_EQ(instance->ProcessInBlocks(input, output, nullptr, 512), 2048) << "the instance lives on";
 }
 
-TEST_F(ThrumvaneRTASView, HighlightsAreKeptPerParameterControlAndReplayedAtOpen)
-{
+TEST_F(ThrumvaneRTASView, HighlightsAreKeptPerParameterControlAndReplayedAtOpen) {
     std::unique_ptr<PtInstance> instance = Instance(Thrumvane::kMonoType);
     const std::int32_t gain = Thrumvane::ControlOf('inGn');
     EXPECT_EQ(instance->SetControlHighlight(gain, 1, 2), 0);

@@ -3,7 +3,6 @@
 // the library itself, whenever a module draws text. The platform layer tells the checker the
 // same in a binary that draws itself; the modules the tests load keep theirs to themselves, so
 // this weak copy stands in whenever the test does not draw.
-extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions()
-{
+extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }

@@ -24,7 +24,7 @@ inline void Write(const std::string& path, const Channels& channels, std::uint32
     PutU32(out, 36 + dataBytes);
     out += "WAVEfmt ";
     PutU32(out, 16);
-    PutU16(out, 3);  // IEEE float
+    PutU16(out, 3); // IEEE float
     PutU16(out, count);
     PutU32(out, rate);
     PutU32(out, rate * count * 4);
@@ -69,4 +69,4 @@ inline Channels Read(const std::string& path, std::uint32_t* rate = nullptr) {
     return {};
 }
 
-}  // namespace WavTestFile
+} // namespace WavTestFile

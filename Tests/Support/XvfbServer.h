@@ -24,8 +24,8 @@ public:
             if (stat(socket.c_str(), &info) == 0 || stat(lock.c_str(), &info) == 0)
                 continue;
             const std::string display = ":" + std::to_string(number);
-            const char* argv[] = {"/usr/bin/Xvfb", display.c_str(), "-screen", "0", "800x600x24",
-                                  "-nolisten", "tcp", nullptr};
+            const char* argv[] = {"/usr/bin/Xvfb", display.c_str(), "-screen", "0",
+                                  "800x600x24",    "-nolisten",     "tcp",     nullptr};
             pid_t pid;
             if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
                 return;

@@ -71,8 +71,9 @@ TEST(Decibels, FastToDecibelsClampsAtPlusMinus120) {
         float dB;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    for (const Case& c : {Case{2e6f, 120.0f}, Case{1e-7f, -120.0f}, Case{0.0f, -120.0f}, Case{-1.0f, -120.0f},
-                          Case{-inf, -120.0f}, Case{inf, 120.0f}, Case{std::numeric_limits<float>::denorm_min(), -120.0f}})
+    for (const Case& c :
+         {Case{2e6f, 120.0f}, Case{1e-7f, -120.0f}, Case{0.0f, -120.0f}, Case{-1.0f, -120.0f}, Case{-inf, -120.0f},
+          Case{inf, 120.0f}, Case{std::numeric_limits<float>::denorm_min(), -120.0f}})
         EXPECT_EQ(FastLinearToDecibels(c.x), c.dB) << c.x;
 }
 

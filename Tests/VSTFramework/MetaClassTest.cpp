@@ -63,8 +63,7 @@ TEST_F(MetaClassTest, FormatsValuesAsTheHostsAndEditorShowThem) {
         {'rat1', 4.0f, -1, "4.0"},
     };
     for (const FormatCase& c : cases)
-        EXPECT_EQ(Format(c.id, c.value, c.maxLength), c.text)
-            << "value " << c.value << " maxLength " << c.maxLength;
+        EXPECT_EQ(Format(c.id, c.value, c.maxLength), c.text) << "value " << c.value << " maxLength " << c.maxLength;
 }
 
 TEST_F(MetaClassTest, UnitLabelIsTheRecordsOwnOrItsKinds) {

@@ -65,7 +65,8 @@ TEST_F(ParameterTrafficTest, PostsAreClampedAndSentOnceUnlessForced) {
     core.PostParameterToHost('inGn', 24.0f, false);
     core.PostParameterToHost('inGn', 24.0f, true);
     core.PostParameterToHost('inGn', -30.0f, false);
-    EXPECT_EQ(platform.sent, (std::vector<Sent>{{Index('inGn'), 24.0f}, {Index('inGn'), 24.0f}, {Index('inGn'), -24.0f}}));
+    EXPECT_EQ(platform.sent,
+              (std::vector<Sent>{{Index('inGn'), 24.0f}, {Index('inGn'), 24.0f}, {Index('inGn'), -24.0f}}));
     core.PostParameterToHost('none', 1.0f, true);
     EXPECT_EQ(platform.sent.size(), 3u);
 }
@@ -92,9 +93,7 @@ TEST_F(ParameterTrafficTest, PostsDuringAnInternalChangeAreDroppedAndLeaveTheCac
 TEST_F(ParameterTrafficTest, InternalChangeGuardsNestAndEndOnEveryWayOut) {
     {
         InternalChangeGuard outer(core);
-        {
-            InternalChangeGuard inner(core);
-        }
+        { InternalChangeGuard inner(core); }
         EXPECT_TRUE(core.IsInternalChange());
         try {
             InternalChangeGuard throwing(core);

@@ -165,7 +165,7 @@ TEST_F(PluginCoreProgramsTest, BankChunkListsEveryProgramAndRoundTrips) {
     core = NewCore();
     core->SetProgramName("A");
     const std::string textA = SettingsOf(1.5f, 4.0f);
-    core->SetCurrentProgram(1);  // never used: stays as it is, program 0 keeps A's state
+    core->SetCurrentProgram(1); // never used: stays as it is, program 0 keeps A's state
     core->SetProgramName("B");
     core->values['inGn'] = -3.0f;
     const std::string textB = SettingsOf(-3.0f, 4.0f);
@@ -184,7 +184,7 @@ TEST_F(PluginCoreProgramsTest, BankChunkListsEveryProgramAndRoundTrips) {
     other->SetChunk(bank.data(), int(bank.size()), false);
     EXPECT_EQ(other->GetProgramName(0), "A");
     EXPECT_EQ(other->GetProgramName(1), "B");
-    EXPECT_FLOAT_EQ(other->values['inGn'], -3.0f);  // the current program's text is applied
+    EXPECT_FLOAT_EQ(other->values['inGn'], -3.0f); // the current program's text is applied
     EXPECT_TRUE(other->internalDuringLoad);
     EXPECT_EQ(WithoutIds(Chunk(*other, false)), WithoutIds(bank));
     other->SetCurrentProgram(0);
@@ -201,7 +201,7 @@ TEST_F(PluginCoreProgramsTest, ProgramChunkRoundTripsIntoAnotherInstance) {
     EXPECT_FLOAT_EQ(other->values['inGn'], -7.25f);
     EXPECT_FLOAT_EQ(other->values['rat1'], 0.5f);
     EXPECT_EQ(other->loadedName, "Testvane Dynamics");
-    EXPECT_EQ(other->loadedOutputs, 2);  // handed over as read, not compared
+    EXPECT_EQ(other->loadedOutputs, 2); // handed over as read, not compared
     // With programs keeping settings the chunk becomes the current program's text.
     std::string stored = Chunk(*other, false);
     EXPECT_NE(stored.find("-7.2500000000000000"), std::string::npos);
@@ -220,7 +220,7 @@ TEST_F(PluginCoreProgramsTest, ChunksThatAreRefusedChangeNothingAndReportOncePer
         const unsigned byte = random() % 256;
         c = char(byte == 13 ? 14 : byte);
     }
-    std::string late = std::string(501, ' ') + good;  // the maker's name only after 500 bytes
+    std::string late = std::string(501, ' ') + good; // the maker's name only after 500 bytes
     std::string carriage = good;
     carriage.insert(carriage.find("</obj>"), "\r");
     const std::string corruptedOnce = Box("Unable to load settings.", kCorrupted);
@@ -297,7 +297,7 @@ TEST_F(PluginCoreProgramsTest, DamagedSettingsAreReportedEveryTimeAndLeaveTheSta
     };
     const std::vector<std::string> damaged = {
         cut("<att name=\"IOConfig.outputs\"", ""),
-        cut("<att name=\"ratio\"", ""),  // fails after the gain has been read
+        cut("<att name=\"ratio\"", ""), // fails after the gain has been read
         ReplaceAll(good, "type=\"f\">4", "type=\"i\">4"),
     };
     for (const std::string& text : damaged) {
@@ -329,9 +329,13 @@ TEST_F(PluginCoreProgramsTest, BankReaderTakesProgramNumbersAsTheirMagnitude) {
     const std::string text = SettingsOf(2.5f, 3.0f);
     const std::string body = text.substr(0, text.find('\0'));
     const std::string bank = "intro\n<!-- Quorbalix Audio Systems Testvane Program Settings -->\n<plugin_programs>\n"
-                             "<program number=\"-3\" name=\"Minus Three\">\n" + body + "</program>\n"
+                             "<program number=\"-3\" name=\"Minus Three\">\n" +
+                             body +
+                             "</program>\n"
                              "<program number=\"99\" name=\"Far\">\n"
-                             "<program number=\"x\" name=\"Zero\">\n" + body + "</program>\n"
+                             "<program number=\"x\" name=\"Zero\">\n" +
+                             body +
+                             "</program>\n"
                              "</plugin_programs>\n";
     core->SetCurrentProgram(2);
     core->SetChunk(bank.data(), int(bank.size()), false);
@@ -339,7 +343,7 @@ TEST_F(PluginCoreProgramsTest, BankReaderTakesProgramNumbersAsTheirMagnitude) {
     // Program 99 is passed over; the program line within it opens program 0.
     EXPECT_EQ(core->GetProgramName(0), "Zero");
     EXPECT_EQ(core->GetProgramName(1), "User Config 2");
-    EXPECT_EQ(core->loads, 0);  // the current program is not in the bank: it keeps its state
+    EXPECT_EQ(core->loads, 0); // the current program is not in the bank: it keeps its state
     // Program 0's text becomes the default of programs never used.
     core->SetCurrentProgram(1);
     EXPECT_FLOAT_EQ(core->values['inGn'], 2.5f);
@@ -362,7 +366,7 @@ TEST_F(PluginCoreProgramsTest, ProgramChangesKeepStoreAndApplySettings) {
     core->SetCurrentProgram(2);
     EXPECT_EQ(core->loads, 1);
     core->values['inGn'] = 3.0f;
-    core->SetCurrentProgram(0);  // program 0 kept the state it was left with
+    core->SetCurrentProgram(0); // program 0 kept the state it was left with
     EXPECT_FLOAT_EQ(core->values['inGn'], 12.0f);
     core->SetCurrentProgram(2);
     EXPECT_FLOAT_EQ(core->values['inGn'], 3.0f);
@@ -383,7 +387,7 @@ TEST_F(PluginCoreProgramsTest, ProgramChangesKeepStoreAndApplySettings) {
     core->SetCurrentProgram(0);
     core->SetCurrentProgram(2);
     EXPECT_FLOAT_EQ(core->values['inGn'], 3.0f);
-    core->SetCurrentProgram(7);  // outside the store
+    core->SetCurrentProgram(7); // outside the store
     core->SetCurrentProgram(-1);
     EXPECT_EQ(core->GetCurrentProgram(), 2);
     EXPECT_EQ(core->GetProgramName(9), "");
@@ -419,7 +423,7 @@ TEST_F(PluginCoreProgramsTest, FailuresOfSavingAndLoadingAreReportedByKind) {
     core->SetCurrentProgram(0);
     core->SetCurrentProgram(1);
     const std::string noMemory = Box("There is insufficient memory available.", "");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           Box("There is insufficient memory available. Cannot load the settings.", ""), noMemory,
-                           noMemory}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{Box("There is insufficient memory available. Cannot load the settings.", ""),
+                                        noMemory, noMemory}));
 }

@@ -80,9 +80,9 @@ TEST_F(PluginCoreTest, BypassStatesMarkTheFirstBlockOfEachChange) {
         int bypass;
         BypassState state;
     } sequence[] = {
-        {0, kBypassActive},        {0, kBypassActive},   {1, kBypassFirstBypassed}, {1, kBypassBypassed},
-        {1, kBypassBypassed},      {0, kBypassFirstActive}, {0, kBypassActive},     {5, kBypassFirstBypassed},
-        {0, kBypassFirstActive},   {1, kBypassFirstBypassed}, {0, kBypassFirstActive},
+        {0, kBypassActive},      {0, kBypassActive},        {1, kBypassFirstBypassed}, {1, kBypassBypassed},
+        {1, kBypassBypassed},    {0, kBypassFirstActive},   {0, kBypassActive},        {5, kBypassFirstBypassed},
+        {0, kBypassFirstActive}, {1, kBypassFirstBypassed}, {0, kBypassFirstActive},
     };
     for (const auto& step : sequence)
         EXPECT_EQ(Block(step.bypass), step.state);
@@ -123,7 +123,8 @@ TEST_F(PluginCoreTest, BlockSizeIsAnnouncedBetweenItsHooksAndSizesTheBuffers) {
 
 TEST_F(PluginCoreTest, RatesAndSizesThatAreNoneAreRefused) {
     ConfigListener listener(*core);
-    for (float rate : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (float rate :
+         {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         core->SetSampleRate(rate);
     core->SetBlockSize(0);
     core->SetBlockSize(-5);

@@ -27,8 +27,7 @@ protected:
     void SetUp() override {
         UseHeadlessEditorPlatform();
         core.makeEditor = [this](PluginUIRoot* r) {
-            content = new RecordingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, 0, RGB(9, 99, 199),
-                                         &log);
+            content = new RecordingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, 0, RGB(9, 99, 199), &log);
             return content;
         };
     }
@@ -222,7 +221,8 @@ TEST_F(PluginUIRootTest, AFailedOpenLeavesTheEditorClosedAndReportsInAMessageBox
         const char* text;
     };
     const Case cases[] = {
-        {[] { throw std::runtime_error("editor"); }, "Cannot open editor window.\n\nAn unknown error has occurred.\n\n"},
+        {[] { throw std::runtime_error("editor"); },
+         "Cannot open editor window.\n\nAn unknown error has occurred.\n\n"},
         {[] { throw std::bad_alloc(); }, "Cannot open editor window.\n\nThere is insufficient memory available.\n\n"},
     };
     for (const Case& c : cases) {

@@ -63,8 +63,8 @@ TEST(FilterDesign, MagnitudeMatchesTheKindsClosedFormAcrossRatesFrequenciesGains
                             const double f = float(probe);
                             const double reference = std::abs(Response(kind.type, dB, f0, q, f));
                             std::ostringstream where;
-                            where << rate << " Hz rate, " << hz << " Hz, " << dB << " dB, shape " << shape
-                                  << ", at " << f * rate << " Hz";
+                            where << rate << " Hz rate, " << hz << " Hz, " << dB << " dB, shape " << shape << ", at "
+                                  << f * rate << " Hz";
                             coefficients.Note(MagnitudeError(Magnitude(k, f), reference), where.str());
                             float magnitude = 0.0f;
                             FilterResponse(filter, float(f), &magnitude, nullptr);

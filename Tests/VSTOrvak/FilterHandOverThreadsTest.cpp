@@ -74,8 +74,7 @@ TEST(FilterHandOverThreads, AudioThreadAlwaysProcessesACompleteSet) {
             const int k = SetOf(p.frequency);
             bool complete = false;
             for (int candidate = k; candidate < 2 * kSetsPerEditor && !complete; candidate += 4000) {
-                complete = p.frequency == FrequencyOf(candidate) &&
-                           p.gain == DecibelsToLinear(GainDbOf(candidate)) &&
+                complete = p.frequency == FrequencyOf(candidate) && p.gain == DecibelsToLinear(GainDbOf(candidate)) &&
                            p.q == float(BandwidthToQAt(FrequencyOf(candidate), BandwidthOf(candidate)));
             }
             const FilterCoefficients designed = PeakingCoefficients(p.gain, p.frequency, p.q);

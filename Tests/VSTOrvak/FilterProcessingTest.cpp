@@ -64,10 +64,10 @@ TEST(FilterProcessing, SinesComeOutWithTheClosedFormGainAndPhase) {
     };
     const double rate = 44100.0;
     const Case cases[] = {
-        {kKeyFilterKinds[0], 1000.0, 12.0, 1.0f, 1000.0},   {kKeyFilterKinds[0], 1000.0, -12.0, 1.0f, 1500.0},
-        {kKeyFilterKinds[1], 200.0, 9.0, 1.0f, 50.0},       {kKeyFilterKinds[2], 5000.0, -9.0, 0.5f, 12000.0},
-        {kKeyFilterKinds[3], 2000.0, 0.0, 5.05f, 2000.0},   {kKeyFilterKinds[4], 300.0, 0.0, 0.70710677f, 100.0},
-        {kKeyFilterKinds[5], 3000.0, 0.0, 1.0f, 2500.0},    {kKeyFilterKinds[6], 3000.0, 0.0, 1.0f, 3300.0},
+        {kKeyFilterKinds[0], 1000.0, 12.0, 1.0f, 1000.0}, {kKeyFilterKinds[0], 1000.0, -12.0, 1.0f, 1500.0},
+        {kKeyFilterKinds[1], 200.0, 9.0, 1.0f, 50.0},     {kKeyFilterKinds[2], 5000.0, -9.0, 0.5f, 12000.0},
+        {kKeyFilterKinds[3], 2000.0, 0.0, 5.05f, 2000.0}, {kKeyFilterKinds[4], 300.0, 0.0, 0.70710677f, 100.0},
+        {kKeyFilterKinds[5], 3000.0, 0.0, 1.0f, 2500.0},  {kKeyFilterKinds[6], 3000.0, 0.0, 1.0f, 3300.0},
     };
     for (const Case& c : cases) {
         FilterPool pool;
@@ -127,7 +127,8 @@ TEST(FilterProcessing, ImpulseAndStepResponsesSettleForEverySettingInRange) {
     FilterPool pool;
     for (const KeyFilterKind& kind : kKeyFilterKinds) {
         Filter* f = pool.Create(kind.type);
-        const std::vector<double> gains = kind.hasGain ? std::vector<double>{-24.0, 0.5, 24.0} : std::vector<double>{0.0};
+        const std::vector<double> gains =
+            kind.hasGain ? std::vector<double>{-24.0, 0.5, 24.0} : std::vector<double>{0.0};
         for (double rate : {8000.0, 44100.0, 48000.0, 96000.0, 384000.0}) {
             for (double hz : {10.0, 100.0, 1000.0, 10000.0, 20000.0}) {
                 for (double dB : gains) {
@@ -150,7 +151,8 @@ TEST(FilterProcessing, ImpulseAndStepResponsesSettleForEverySettingInRange) {
                         const double step = 1e-3 / std::max(1.0, dcGain);
                         const Settled steps = Stream(f, length, float(step), float(step));
                         ASSERT_TRUE(steps.finite) << where.str();
-                        EXPECT_NEAR(steps.final, float(step) * dcGain, 1e-6 * step * std::max(1.0, dcGain)) << where.str();
+                        EXPECT_NEAR(steps.final, float(step) * dcGain, 1e-6 * step * std::max(1.0, dcGain))
+                            << where.str();
                     }
                 }
             }

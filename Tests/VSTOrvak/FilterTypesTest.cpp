@@ -13,13 +13,20 @@ TEST(FilterTypes, KindsTheirNamesAndParameterMasks) {
         std::int32_t mask;
     };
     const Case cases[] = {
-        {-1, "External", 0},        {0, "", 0},
-        {1, "ParametricEQ", 131},   {2, "LoShelfEQ", 67},
-        {3, "HiShelfEQ", 67},       {4, "LoShelfEQ2", 7},
-        {5, "HiShelfEQ2", 7},       {6, "2ndOrdLowpass", 6},
-        {7, "2ndOrdHipass", 6},     {8, "2ndOrdBandpass", 130},
-        {9, "2ndOrdBandReject", 130}, {10, "4HarmonicParEQ", 187},
-        {11, "8HarmonicParEQ", 187}, {12, "", 0},
+        {-1, "External", 0},
+        {0, "", 0},
+        {1, "ParametricEQ", 131},
+        {2, "LoShelfEQ", 67},
+        {3, "HiShelfEQ", 67},
+        {4, "LoShelfEQ2", 7},
+        {5, "HiShelfEQ2", 7},
+        {6, "2ndOrdLowpass", 6},
+        {7, "2ndOrdHipass", 6},
+        {8, "2ndOrdBandpass", 130},
+        {9, "2ndOrdBandReject", 130},
+        {10, "4HarmonicParEQ", 187},
+        {11, "8HarmonicParEQ", 187},
+        {12, "", 0},
         {-7, "", 0},
     };
     for (const Case& c : cases) {
@@ -49,10 +56,14 @@ TEST(FilterTypes, ShapeMapsLinearlyOntoEachKindsRange) {
         float shape, value;
     };
     const Case cases[] = {
-        {kFilterParametricEQ, 128, 0.2462311536f, 1.0f}, {kFilterParametricEQ, 128, 0.0f, 0.02f},
-        {kFilterParametricEQ, 128, 1.0f, 4.0f},          {kFilterParametricEQ, 128, 0.5f, 2.01f},
-        {kFilterLoShelfEQ, 64, 0.5f, 0.6666667f},        {kFilterHiShelfEQ, 64, 0.0f, 1.0f / 3.0f},
-        {kFilterLowpass, 4, 0.5f, 5.05f},                {kFilterBandReject, 4, 1.0f, 10.0f},
+        {kFilterParametricEQ, 128, 0.2462311536f, 1.0f},
+        {kFilterParametricEQ, 128, 0.0f, 0.02f},
+        {kFilterParametricEQ, 128, 1.0f, 4.0f},
+        {kFilterParametricEQ, 128, 0.5f, 2.01f},
+        {kFilterLoShelfEQ, 64, 0.5f, 0.6666667f},
+        {kFilterHiShelfEQ, 64, 0.0f, 1.0f / 3.0f},
+        {kFilterLowpass, 4, 0.5f, 5.05f},
+        {kFilterBandReject, 4, 1.0f, 10.0f},
         {kFilterBandpass, 128, 0.5f, 2.01f},
     };
     for (const Case& c : cases) {

@@ -159,7 +159,8 @@ TEST_F(VstPluginObject, BlockSizeFarAboveTheMaximumStillProcessesWhole) {
     VSTPlugin* normal = Make();
     VSTPlugin* huge = Make();
     RecordingKavrel& core = Core(huge);
-    for (VstIntPtr given : {VstIntPtr(1) << 31, (VstIntPtr(1) << 32) + 5, VstIntPtr(INT32_MAX), -(VstIntPtr(1) << 40)}) {
+    for (VstIntPtr given :
+         {VstIntPtr(1) << 31, (VstIntPtr(1) << 32) + 5, VstIntPtr(INT32_MAX), -(VstIntPtr(1) << 40)}) {
         Dispatch(huge, effSetBlockSize, given);
         EXPECT_EQ(core.sizes.back(), VSTPlugin::kMaxBlockSize) << given;
         EXPECT_EQ(core.GetBlockSize(), VSTPlugin::kMaxBlockSize) << given;
@@ -241,10 +242,10 @@ TEST_F(VstPluginObject, PublishedIdsNameProductRecordsInTheTablesOrder) {
     } product;
     for (std::uint32_t id : kVstParameterIds)
         EXPECT_NE(product.GetParameterById(id), nullptr) << std::hex << id;
-    const std::vector<std::uint32_t> expected = {
-        'krms', 'kfF1', 'kfg1', 'kfS1', 'kfF2', 'kfg2', 'kfS2', 'kfF3', 'kfg3', 'kfS3', 'kgan',
-        'inGn', 'outG', 'inz5', 'inz1', 'inz2', 'inz3', 'inz4', 'rat1', 'rat2', 'rat3', 'rat4',
-        'mxOu', 'atz1', 'atz2', 'atz3', 'atz4', 'rez1', 'rez2', 'rez3', 'rez4'};
+    const std::vector<std::uint32_t> expected = {'krms', 'kfF1', 'kfg1', 'kfS1', 'kfF2', 'kfg2', 'kfS2', 'kfF3',
+                                                 'kfg3', 'kfS3', 'kgan', 'inGn', 'outG', 'inz5', 'inz1', 'inz2',
+                                                 'inz3', 'inz4', 'rat1', 'rat2', 'rat3', 'rat4', 'mxOu', 'atz1',
+                                                 'atz2', 'atz3', 'atz4', 'rez1', 'rez2', 'rez3', 'rez4'};
     std::vector<std::uint32_t> fromTable;
     for (int i = 0; i < product.GetNumParameters(); ++i)
         if (VstParameterFilter(*product.GetParameterByIndex(i)))
@@ -302,9 +303,8 @@ TEST_F(VstPluginObject, CanDoAnswersOnlyWholeChannelQuestions) {
         const char* text;
         VstInt32 answer;
     } cases[] = {
-        {"2in2out", 1},      {"1in1out", 1}, {"1in2out", -1},     {"2in2", 0},
-        {"2in2xyz", 0},      {"2in2o", 0},   {"2in2outfoo", 0},   {"2in2out ", 0},
-        {"receiveVstEvents", 0}, {"", 0},
+        {"2in2out", 1},    {"1in1out", 1},  {"1in2out", -1},         {"2in2", 0}, {"2in2xyz", 0}, {"2in2o", 0},
+        {"2in2outfoo", 0}, {"2in2out ", 0}, {"receiveVstEvents", 0}, {"", 0},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

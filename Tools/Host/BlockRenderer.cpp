@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-BlockRenderer::BlockRenderer(VstHostedPlugin& plugin, RenderSettings settings)
-    : mPlugin(plugin), mSettings(settings) {
+BlockRenderer::BlockRenderer(VstHostedPlugin& plugin, RenderSettings settings) : mPlugin(plugin), mSettings(settings) {
     if (mSettings.blockSize <= 0)
         throw std::invalid_argument("block size must be positive");
     if (mSettings.inPlace && mSettings.accumulate)
@@ -24,15 +23,12 @@ std::vector<std::vector<float>> BlockRenderer::Render(const std::vector<std::vec
         throw std::runtime_error("the plug-in has no accumulating process call");
     if (!accumulate && !effect.processReplacing)
         throw std::runtime_error("the plug-in has no replacing process call");
-    const std::size_t latency =
-        mSettings.compensate ? static_cast<std::size_t>(std::max(0, effect.initialDelay)) : 0;
+    const std::size_t latency = mSettings.compensate ? static_cast<std::size_t>(std::max(0, effect.initialDelay)) : 0;
 
     // In place, inputs and outputs share the first channels' buffers.
     const std::size_t shared = mSettings.inPlace ? std::max(inputs, outputs) : 0;
-    std::vector<std::vector<float>> inBuffers(mSettings.inPlace ? shared : inputs,
-                                              std::vector<float>(block));
-    std::vector<std::vector<float>> outBuffers(mSettings.inPlace ? 0 : outputs,
-                                               std::vector<float>(block));
+    std::vector<std::vector<float>> inBuffers(mSettings.inPlace ? shared : inputs, std::vector<float>(block));
+    std::vector<std::vector<float>> outBuffers(mSettings.inPlace ? 0 : outputs, std::vector<float>(block));
     std::vector<float*> inPointers, outPointers;
     for (std::size_t c = 0; c < inputs; ++c)
         inPointers.push_back(inBuffers[c].data());

@@ -9,4 +9,4 @@ namespace EditorPicture {
 // Throws std::runtime_error when the file cannot be written.
 void WritePng(const EditorPixels& pixels, const std::string& path);
 
-}  // namespace EditorPicture
+} // namespace EditorPicture

@@ -25,7 +25,7 @@ void EditorSize(VstHostedPlugin& plugin, int& width, int& height) {
     height = rect->bottom - rect->top;
 }
 
-}  // namespace
+} // namespace
 
 #if defined(_WIN32)
 
@@ -59,7 +59,7 @@ void Pump() {
     }
 }
 
-}  // namespace
+} // namespace
 
 EditorWindow::EditorWindow(VstHostedPlugin& plugin) : mPlugin(plugin), mX(std::make_unique<Native>()) {
     EditorSize(plugin, mWidth, mHeight);
@@ -199,7 +199,7 @@ std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
     return static_cast<std::uint32_t>(bits == 255 ? value : value * 255 / bits);
 }
 
-}  // namespace
+} // namespace
 
 EditorWindow::EditorWindow(VstHostedPlugin& plugin) : mPlugin(plugin), mX(std::make_unique<Native>()) {
     EditorSize(plugin, mWidth, mHeight);
@@ -209,9 +209,9 @@ EditorWindow::EditorWindow(VstHostedPlugin& plugin) : mPlugin(plugin), mX(std::m
     if (!mX->display)
         throw std::runtime_error("no X display to open the editor in (set DISPLAY, or run under xvfb-run)");
     const int screen = DefaultScreen(mX->display);
-    mX->window = XCreateSimpleWindow(mX->display, RootWindow(mX->display, screen), 0, 0,
-                                     static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight), 0,
-                                     BlackPixel(mX->display, screen), BlackPixel(mX->display, screen));
+    mX->window = XCreateSimpleWindow(mX->display, RootWindow(mX->display, screen), 0, 0, static_cast<unsigned>(mWidth),
+                                     static_cast<unsigned>(mHeight), 0, BlackPixel(mX->display, screen),
+                                     BlackPixel(mX->display, screen));
     XStoreName(mX->display, mX->window, ("thrumvane-host: " + plugin.effectName()).c_str());
     mX->deleteWindow = XInternAtom(mX->display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(mX->display, mX->window, &mX->deleteWindow, 1);
@@ -241,8 +241,7 @@ bool EditorWindow::IdleFor(int milliseconds) {
         while (XPending(mX->display)) {
             XEvent event;
             XNextEvent(mX->display, &event);
-            if (event.type == ClientMessage &&
-                static_cast<Atom>(event.xclient.data.l[0]) == mX->deleteWindow)
+            if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == mX->deleteWindow)
                 open = false;
         }
         mPlugin.dispatch(effEditIdle);
@@ -265,8 +264,8 @@ EditorPixels EditorWindow::Capture() {
     for (int y = 0; y < mHeight; ++y)
         for (int x = 0; x < mWidth; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            pixels.rgb.push_back(Channel(pixel, image->red_mask) << 16 |
-                                 Channel(pixel, image->green_mask) << 8 | Channel(pixel, image->blue_mask));
+            pixels.rgb.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
+                                 Channel(pixel, image->blue_mask));
         }
     XDestroyImage(image);
     return pixels;

@@ -11,7 +11,7 @@ class VstHostedPlugin;
 struct EditorPixels {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> rgb;  // 0x00RRGGBB, rows top to bottom
+    std::vector<std::uint32_t> rgb; // 0x00RRGGBB, rows top to bottom
 };
 
 class EditorWindow {

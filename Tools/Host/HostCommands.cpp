@@ -21,9 +21,8 @@ namespace {
 
 constexpr std::size_t kMaxChunkBytes = 64u << 20;
 
-const char* kCategories[] = {"unknown", "effect", "synth", "analysis", "mastering", "spatializer",
-                             "room effect", "surround effect", "restoration", "offline",
-                             "shell", "generator"};
+const char* kCategories[] = {"unknown",     "effect",          "synth",       "analysis", "mastering", "spatializer",
+                             "room effect", "surround effect", "restoration", "offline",  "shell",     "generator"};
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -57,9 +56,8 @@ std::string Hex(VstInt32 value) {
 
 std::string FlagNames(VstInt32 flags) {
     static const std::pair<VstInt32, const char*> kNames[] = {
-        {effFlagsHasEditor, "editor"},         {effFlagsCanMono, "mono"},
-        {effFlagsCanReplacing, "replacing"},   {effFlagsProgramChunks, "chunks"},
-        {effFlagsIsSynth, "synth"},            {effFlagsNoSoundInStop, "no-sound-in-stop"},
+        {effFlagsHasEditor, "editor"},         {effFlagsCanMono, "mono"},  {effFlagsCanReplacing, "replacing"},
+        {effFlagsProgramChunks, "chunks"},     {effFlagsIsSynth, "synth"}, {effFlagsNoSoundInStop, "no-sound-in-stop"},
         {effFlagsCanDoubleReplacing, "double"}};
     std::string text;
     for (const auto& [flag, name] : kNames)
@@ -94,8 +92,8 @@ VstInt32 FindParameter(VstHostedPlugin& plugin, const std::string& key) {
     if (!key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isdigit(c); })) {
         const long index = std::strtol(key.c_str(), nullptr, 10);
         if (index >= count)
-            throw std::runtime_error("parameter " + key + " does not exist: the plug-in has " +
-                                     std::to_string(count) + " parameters");
+            throw std::runtime_error("parameter " + key + " does not exist: the plug-in has " + std::to_string(count) +
+                                     " parameters");
         return static_cast<VstInt32>(index);
     }
     VstInt32 found = -1;
@@ -123,8 +121,8 @@ void ApplySettings(VstHostedPlugin& plugin, const HostOptions& options, std::ost
     if (options.program >= 0) {
         if (options.program >= plugin.effect().numPrograms)
             throw std::runtime_error("program " + std::to_string(options.program) +
-                                     " does not exist: the plug-in has " +
-                                     std::to_string(plugin.effect().numPrograms) + " programs");
+                                     " does not exist: the plug-in has " + std::to_string(plugin.effect().numPrograms) +
+                                     " programs");
         plugin.setProgram(options.program);
     }
     if (!options.chunkFile.empty())
@@ -153,14 +151,13 @@ void Describe(VstHostedPlugin& plugin, const VstModule& module, std::ostream& ou
         << "Parameters:     " << e.numParams << "\n";
     for (VstInt32 i = 0; i < e.numParams; ++i) {
         char line[256];
-        std::snprintf(line, sizeof(line), "  %3d  %-24s %-12s %-8s %.6f%s\n", i,
-                      plugin.parameterName(i).c_str(), plugin.parameterDisplay(i).c_str(),
-                      plugin.parameterLabel(i).c_str(), plugin.getParameter(i),
+        std::snprintf(line, sizeof(line), "  %3d  %-24s %-12s %-8s %.6f%s\n", i, plugin.parameterName(i).c_str(),
+                      plugin.parameterDisplay(i).c_str(), plugin.parameterLabel(i).c_str(), plugin.getParameter(i),
                       plugin.canBeAutomated(i) ? "" : "  (not automatable)");
         out << line;
     }
-    out << "Programs:       " << e.numPrograms << " (current " << plugin.program() << ": "
-        << plugin.programName() << ")\n";
+    out << "Programs:       " << e.numPrograms << " (current " << plugin.program() << ": " << plugin.programName()
+        << ")\n";
     for (VstInt32 p = 0; p < e.numPrograms; ++p) {
         char line[128];
         std::snprintf(line, sizeof(line), "  %3d  %s\n", p, plugin.programName(p).c_str());
@@ -202,16 +199,14 @@ int RunProcess(const HostOptions& options, std::ostream& out, std::ostream& err)
     plugin.suspend();
     result.Write(options.positionals[2]);
     out << "Processed " << in.GetNumFrames() << " frames at " << in.sampleRate << " Hz in blocks of "
-        << options.blockSize << (options.inPlace ? " in place" : "") << " into "
-        << options.positionals[2] << " (" << result.channels.size() << " channels, latency "
-        << plugin.effect().initialDelay << " samples" << (options.compensate ? " removed" : "")
-        << ")\n";
+        << options.blockSize << (options.inPlace ? " in place" : "") << " into " << options.positionals[2] << " ("
+        << result.channels.size() << " channels, latency " << plugin.effect().initialDelay << " samples"
+        << (options.compensate ? " removed" : "") << ")\n";
     return 0;
 }
 
 int RunChunk(const HostOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.positionals.size() != 3 ||
-        (options.positionals[0] != "save" && options.positionals[0] != "load"))
+    if (options.positionals.size() != 3 || (options.positionals[0] != "save" && options.positionals[0] != "load"))
         throw HostUsageError("usage: thrumvane-host chunk save|load MODULE FILE [OPTIONS]");
     const std::string& file = options.positionals[2];
     VstModule module(options.positionals[1]);
@@ -228,8 +223,8 @@ int RunChunk(const HostOptions& options, std::ostream& out, std::ostream& err) {
     if (chunk.empty())
         throw std::runtime_error("the plug-in gave no chunk");
     WriteChunkFile(file, chunk);
-    out << "Saved " << (options.bank ? "bank" : "program") << " chunk of " << chunk.size()
-        << " bytes to " << file << "\n";
+    out << "Saved " << (options.bank ? "bank" : "program") << " chunk of " << chunk.size() << " bytes to " << file
+        << "\n";
     return 0;
 }
 
@@ -258,7 +253,7 @@ int RunEditor(const HostOptions& options, std::ostream& out, std::ostream& err) 
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int HostCommands::Run(const HostOptions& options, std::ostream& out, std::ostream& err) {
     if (options.command == "help") {

@@ -11,4 +11,4 @@ namespace HostCommands {
 // VstHostError) for a failure. Answers the exit status.
 int Run(const HostOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace HostCommands
+} // namespace HostCommands

@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv) {
     try {
-        const HostOptions options =
-            HostOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+        const HostOptions options = HostOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
         return HostCommands::Run(options, std::cout, std::cerr);
     } catch (const HostUsageError& error) {
         std::cerr << "thrumvane-host: " << error.what() << "\n(thrumvane-host --help lists the commands)\n";

@@ -36,7 +36,7 @@ HostOptions::ParameterSetting ParseSetting(const std::string& text) {
     return {text.substr(0, equals), value};
 }
 
-}  // namespace
+} // namespace
 
 HostOptions HostOptions::Parse(const std::vector<std::string>& arguments) {
     HostOptions options;

@@ -5,8 +5,8 @@
 
 struct HostOptions {
     struct ParameterSetting {
-        std::string key;  // index or name
-        float value;      // normalized 0..1
+        std::string key; // index or name
+        float value;     // normalized 0..1
     };
 
     std::string command;                  // info, process, chunk, editor, help
@@ -20,13 +20,13 @@ struct HostOptions {
     bool accumulate = false;
     bool compensate = false;
     float sampleRate = 44100.0f;
-    int idleMs = 500;   // editor: how long to idle before the picture
-    bool show = false;  // editor: keep the window until the user closes it
+    int idleMs = 500;  // editor: how long to idle before the picture
+    bool show = false; // editor: keep the window until the user closes it
     struct Point {
         int x;
         int y;
     };
-    std::vector<Point> clicks;  // editor: left clicks after the first idle
+    std::vector<Point> clicks; // editor: left clicks after the first idle
 
     // Throws HostUsageError for anything it does not understand.
     static HostOptions Parse(const std::vector<std::string>& arguments);

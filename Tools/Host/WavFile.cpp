@@ -33,7 +33,7 @@ void WriteRawFloats(const WavFile& wav, const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace
+} // namespace
 
 #if defined(_WIN32)
 
@@ -41,9 +41,7 @@ void WriteRawFloats(const WavFile& wav, const std::string& path) {
 // 32-bit float, scaled as libsndfile scales them, so both builds hand a module the same samples.
 namespace {
 
-std::uint32_t Get32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-}
+std::uint32_t Get32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 unsigned Get16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 void Put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -58,7 +56,7 @@ constexpr unsigned kPcm = 1;
 constexpr unsigned kFloat = 3;
 constexpr unsigned kExtensible = 0xFFFE;
 
-}  // namespace
+} // namespace
 
 WavFile WavFile::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -150,7 +148,7 @@ void WriteWav(const WavFile& wav, const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace
+} // namespace
 
 #else
 
@@ -164,7 +162,7 @@ struct FileCloser {
     }
 };
 
-}  // namespace
+} // namespace
 
 WavFile WavFile::Read(const std::string& path) {
     SF_INFO info{};
@@ -212,7 +210,7 @@ void WriteWav(const WavFile& wav, const std::string& path) {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(out.file));
 }
 
-}  // namespace
+} // namespace
 
 #endif
 

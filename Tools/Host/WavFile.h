@@ -7,7 +7,7 @@
 
 struct WavFile {
     int sampleRate = 44100;
-    int format = 0;  // the file's format (libsndfile's on Linux), kept for writing the result
+    int format = 0; // the file's format (libsndfile's on Linux), kept for writing the result
     std::vector<std::vector<float>> channels;
 
     std::size_t GetNumFrames() const { return channels.empty() ? 0 : channels[0].size(); }

@@ -17,8 +17,7 @@
 
 namespace {
 
-std::string FourChars(std::uint32_t code)
-{
+std::string FourChars(std::uint32_t code) {
     std::string text;
     for (int shift = 24; shift >= 0; shift -= 8) {
         char c = char((code >> shift) & 0xFF);
@@ -27,8 +26,7 @@ std::string FourChars(std::uint32_t code)
     return "'" + text + "'";
 }
 
-std::uint32_t ParseFourChars(const std::string& text)
-{
+std::uint32_t ParseFourChars(const std::string& text) {
     if (text.size() != 4)
         throw PtHostError("not a four-character code: " + text);
     std::uint32_t code = 0;
@@ -38,15 +36,13 @@ std::uint32_t ParseFourChars(const std::string& text)
 }
 
 // A range bound as people write it ("1000000", "0.001", "-24").
-std::string Number(double value)
-{
+std::string Number(double value) {
     char text[64];
     auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
     return std::string(text, result.ptr);
 }
 
-std::string Names(const char* names)
-{
+std::string Names(const char* names) {
     std::string text = names ? names : "";
     for (char& c : text)
         if (c == '\n')
@@ -59,8 +55,7 @@ struct Audio {
     int sampleRate = 0;
 };
 
-Audio ReadWav(const std::string& path)
-{
+Audio ReadWav(const std::string& path) {
     SF_INFO info{};
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info), sf_close);
     if (!file)
@@ -71,12 +66,12 @@ Audio ReadWav(const std::string& path)
                 info.samplerate};
     for (sf_count_t i = 0; i < frames; ++i)
         for (int c = 0; c < info.channels; ++c)
-            audio.channels[std::size_t(c)][std::size_t(i)] = interleaved[std::size_t(i) * std::size_t(info.channels) + std::size_t(c)];
+            audio.channels[std::size_t(c)][std::size_t(i)] =
+                interleaved[std::size_t(i) * std::size_t(info.channels) + std::size_t(c)];
     return audio;
 }
 
-void WriteWav(const std::string& path, const std::vector<std::vector<float>>& channels, int sampleRate)
-{
+void WriteWav(const std::string& path, const std::vector<std::vector<float>>& channels, int sampleRate) {
     SF_INFO info{};
     info.channels = int(channels.size());
     info.samplerate = sampleRate;
@@ -93,8 +88,7 @@ void WriteWav(const std::string& path, const std::vector<std::vector<float>>& ch
         throw PtHostError("cannot write " + path);
 }
 
-std::int32_t FindTypeIndex(const PtModule& module, const std::string& type)
-{
+std::int32_t FindTypeIndex(const PtModule& module, const std::string& type) {
     std::int32_t index = type.size() == 4 ? module.FindType(ParseFourChars(type)) : -1;
     if (index < 0 && !type.empty() && type.find_first_not_of("0123456789") == std::string::npos)
         index = std::stoi(type);
@@ -103,24 +97,22 @@ std::int32_t FindTypeIndex(const PtModule& module, const std::string& type)
     return index;
 }
 
-void OpenModule(PtModule& module)
-{
+void OpenModule(PtModule& module) {
     if (short result = module.Open(); result != 0)
         throw PtHostError("the module did not open: " + std::to_string(result));
     if (!module.GetGroup())
         throw PtHostError("the module opened without a process group");
 }
 
-void ListInstance(PtInstance& instance, std::ostream& out)
-{
+void ListInstance(PtInstance& instance, std::ostream& out) {
     out << "  inputs " << instance.GetNumInputs() << " outputs " << instance.GetNumOutputs() << " side chain "
         << instance.GetSideChainInputIndex() << " latency " << instance.GetDelaySamples() << "\n";
     for (std::int32_t n = 1; n <= instance.GetNumControls(); ++n) {
         PtInstance::ControlDescription control = instance.DescribeControl(n);
         out << "  control " << n << " " << FourChars(control.id) << (control.type == 0 ? " discrete " : " continuous ")
-            << FourChars(control.controlClass) << " " << Number(control.minimum) << ".." << Number(control.maximum) << " steps "
-            << control.numSteps << (control.automatable ? " automatable" : "") << " " << Names(control.names.c_str())
-            << " = " << instance.GetValueText(n, 31) << "\n";
+            << FourChars(control.controlClass) << " " << Number(control.minimum) << ".." << Number(control.maximum)
+            << " steps " << control.numSteps << (control.automatable ? " automatable" : "") << " "
+            << Names(control.names.c_str()) << " = " << instance.GetValueText(n, 31) << "\n";
     }
     for (const PtInstance::MeterDescription& meter : instance.GetMeters())
         out << "  meter \"" << meter.name << "\" kind " << meter.kind << " orientation " << meter.orientation << "\n";
@@ -128,16 +120,14 @@ void ListInstance(PtInstance& instance, std::ostream& out)
         out << "  chunk " << FourChars(id) << " \"" << name << "\"\n";
 }
 
-void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!file)
         throw PtHostError("cannot write " + path);
 }
 
-std::vector<unsigned char> ReadFile(const std::string& path)
-{
+std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw PtHostError("cannot read " + path);
@@ -146,8 +136,7 @@ std::vector<unsigned char> ReadFile(const std::string& path)
 
 } // namespace
 
-const char* PtHostUsage()
-{
+const char* PtHostUsage() {
     return "usage: thrumvane-pthost [--no-registration] MODULE info\n"
            "       thrumvane-pthost [--no-registration] MODULE process TYPE IN.wav OUT.wav [--key KEY.wav]\n"
            "           [--block N] [--rate HZ] [--set ID=VALUE]... [--bypass] [--settings-in FILE]\n"
@@ -157,8 +146,7 @@ const char* PtHostUsage()
            "TYPE is an effect type id ('StRT') or its index; VALUE is a value text the control reads.\n";
 }
 
-PtHostCommandLine ParsePtHostCommandLine(const std::vector<std::string>& arguments)
-{
+PtHostCommandLine ParsePtHostCommandLine(const std::vector<std::string>& arguments) {
     PtHostCommandLine line;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -218,8 +206,7 @@ PtHostCommandLine ParsePtHostCommandLine(const std::vector<std::string>& argumen
     throw PtHostError("unknown command or wrong arguments");
 }
 
-int RunPtHostInfo(const PtHostCommandLine& line, std::ostream& out)
-{
+int RunPtHostInfo(const PtHostCommandLine& line, std::ostream& out) {
     PtHostEnvironment environment({"", line.offerRegistration});
     PtModule module(environment, line.module);
     out << "module " << module.GetPath() << "\nregistered open and close: " << (module.Registered() ? "yes" : "no")
@@ -253,8 +240,7 @@ int RunPtHostInfo(const PtHostCommandLine& line, std::ostream& out)
     return 0;
 }
 
-int RunPtHostProcess(const PtHostCommandLine& line, std::ostream& out)
-{
+int RunPtHostProcess(const PtHostCommandLine& line, std::ostream& out) {
     Audio input = ReadWav(line.input);
     Audio key;
     if (!line.key.empty())
@@ -294,8 +280,7 @@ int RunPtHostProcess(const PtHostCommandLine& line, std::ostream& out)
     return 0;
 }
 
-int RunPtHostView(const PtHostCommandLine& line, std::ostream& out)
-{
+int RunPtHostView(const PtHostCommandLine& line, std::ostream& out) {
     PtHostEnvironment environment({"", line.offerRegistration});
     PtModule module(environment, line.module);
     OpenModule(module);

@@ -7,16 +7,16 @@
 struct PtHostCommandLine {
     std::string module;
     bool offerRegistration = true;
-    std::string command;              // "info", "process" or "view"
-    std::string type;                 // four characters or an index
-    std::string input, output, key;   // WAV files
+    std::string command;            // "info", "process" or "view"
+    std::string type;               // four characters or an index
+    std::string input, output, key; // WAV files
     int blockSize = 1024;
-    double sampleRate = 0.0;          // 0: the input file's
+    double sampleRate = 0.0;                                   // 0: the input file's
     std::vector<std::pair<std::string, std::string>> settings; // control id, value text
     bool bypass = false;
     std::string settingsIn, settingsOut; // control-settings chunk files
-    int idleMs = 500;                 // view: how long to idle it
-    bool show = false;                // view: until the window is closed
+    int idleMs = 500;                    // view: how long to idle it
+    bool show = false;                   // view: until the window is closed
 };
 
 // Parses argv; throws PtHostError with the usage text on a bad command line.

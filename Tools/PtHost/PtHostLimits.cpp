@@ -8,15 +8,13 @@
 namespace PtHostLimits {
 namespace {
 
-void Append(std::vector<std::string>& to, std::vector<std::string> more)
-{
+void Append(std::vector<std::string>& to, std::vector<std::string> more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
 } // namespace
 
-std::vector<std::string> CheckNames(const std::string& names, const std::string& what)
-{
+std::vector<std::string> CheckNames(const std::string& names, const std::string& what) {
     std::vector<std::string> problems;
     if (names.empty())
         problems.push_back(what + " has no name");
@@ -35,8 +33,7 @@ std::vector<std::string> CheckNames(const std::string& names, const std::string&
     return problems;
 }
 
-std::vector<std::string> CheckGroup(const PtModule& module)
-{
+std::vector<std::string> CheckGroup(const PtModule& module) {
     std::vector<std::string> problems;
     PlugInHostAbi::Group* group = module.GetGroup();
     if (!group)
@@ -57,8 +54,7 @@ std::vector<std::string> CheckGroup(const PtModule& module)
     return problems;
 }
 
-std::vector<std::string> CheckInstance(const PtInstance& instance)
-{
+std::vector<std::string> CheckInstance(const PtInstance& instance) {
     std::vector<std::string> problems;
     if (instance.GetNumControls() > kMaxControls)
         problems.push_back("more than 1024 controls");

@@ -4,8 +4,7 @@
 #include "Tools/PtHost/PtHostCommands.h"
 #include "Tools/PtHost/PtHostError.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     PtHostCommandLine line;
     try {

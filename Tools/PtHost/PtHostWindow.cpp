@@ -22,8 +22,7 @@ namespace {
 constexpr int kIdlePeriodMs = 30;
 
 // Xlib's default handler ends the process on a protocol error; the host reports instead.
-int ReportXError(Display* display, XErrorEvent* error)
-{
+int ReportXError(Display* display, XErrorEvent* error) {
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text - 1);
     std::fprintf(stderr, "thrumvane-pthost: X error: %s (request %d)\n", text, error->request_code);
@@ -32,8 +31,7 @@ int ReportXError(Display* display, XErrorEvent* error)
 
 } // namespace
 
-PtHostWindow::PtHostWindow(PtInstance& instance) : mInstance(instance), mX(std::make_unique<X11>())
-{
+PtHostWindow::PtHostWindow(PtInstance& instance) : mInstance(instance), mX(std::make_unique<X11>()) {
     PlugInHostAbi::ViewRect size{};
     if (!mInstance.HasCustomView() || !mInstance.GetViewSize(&size))
         throw PtHostError("the plug-in has no view of its own");
@@ -47,9 +45,9 @@ PtHostWindow::PtHostWindow(PtInstance& instance) : mInstance(instance), mX(std::
     if (!mX->display)
         throw PtHostError("no X display to open the view in (set DISPLAY, or run under xvfb-run)");
     int screen = DefaultScreen(mX->display);
-    mX->window = XCreateSimpleWindow(mX->display, RootWindow(mX->display, screen), 0, 0, unsigned(mWidth),
-                                     unsigned(mHeight), 0, BlackPixel(mX->display, screen),
-                                     BlackPixel(mX->display, screen));
+    mX->window =
+        XCreateSimpleWindow(mX->display, RootWindow(mX->display, screen), 0, 0, unsigned(mWidth), unsigned(mHeight), 0,
+                            BlackPixel(mX->display, screen), BlackPixel(mX->display, screen));
     XStoreName(mX->display, mX->window, "thrumvane-pthost");
     mX->deleteWindow = XInternAtom(mX->display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(mX->display, mX->window, &mX->deleteWindow, 1);
@@ -62,8 +60,7 @@ PtHostWindow::PtHostWindow(PtInstance& instance) : mInstance(instance), mX(std::
     mViewOpen = true;
 }
 
-PtHostWindow::~PtHostWindow()
-{
+PtHostWindow::~PtHostWindow() {
     if (mViewOpen)
         mInstance.CloseView();
     if (mX->display) {
@@ -73,8 +70,7 @@ PtHostWindow::~PtHostWindow()
     }
 }
 
-bool PtHostWindow::IdleFor(int milliseconds)
-{
+bool PtHostWindow::IdleFor(int milliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     bool open = true;
     do {

@@ -13,15 +13,13 @@ constexpr std::int32_t kTextSize = 256;
 } // namespace
 
 PtInstance::PtInstance(PtHostEnvironment& environment, PlugInHostAbi::Group* group, PlugInHostAbi::Instance* instance)
-    : mEnvironment(environment), mInstance(instance)
-{
+    : mEnvironment(environment), mInstance(instance) {
     mEnvironment.AddInstance(group, instance, this);
 }
 
 PtInstance::~PtInstance() { Destroy(); }
 
-void PtInstance::Destroy()
-{
+void PtInstance::Destroy() {
     if (!mInstance)
         return;
     PlugInHostAbi::Instance* instance = mInstance;
@@ -38,8 +36,7 @@ std::int32_t PtInstance::GetNumInputs() const { return mInstance ? mInstance->Ge
 
 std::int32_t PtInstance::GetNumOutputs() const { return mInstance ? mInstance->GetNumOutputs() : 0; }
 
-std::int32_t PtInstance::GetSideChainInputIndex() const
-{
+std::int32_t PtInstance::GetSideChainInputIndex() const {
     return mInstance ? mInstance->GetSideChainInputIndex() : PlugInLib::kNoSideChainInput;
 }
 
@@ -49,8 +46,7 @@ std::int32_t PtInstance::GetNumControls() const { return mInstance ? mInstance->
 
 std::int32_t PtInstance::GetMasterBypassControl() const { return mInstance ? mInstance->GetMasterBypassControl() : 0; }
 
-PtInstance::ControlDescription PtInstance::DescribeControl(std::int32_t control) const
-{
+PtInstance::ControlDescription PtInstance::DescribeControl(std::int32_t control) const {
     PlugInHostAbi::ControlInfo info{};
     if (!mInstance || !mInstance->GetControlInfo(control, &info))
         return ControlDescription{0, 0, {}, -1, 0, 0, 0, false, 0, 0.0, 0.0, 0.0};
@@ -60,23 +56,22 @@ PtInstance::ControlDescription PtInstance::DescribeControl(std::int32_t control)
                               info.minimum,     info.maximum,     info.defaultNative};
 }
 
-std::int32_t PtInstance::FindControl(std::uint32_t id) const
-{
+std::int32_t PtInstance::FindControl(std::uint32_t id) const {
     for (std::int32_t n = 1; n <= GetNumControls(); ++n)
         if (DescribeControl(n).id == id)
             return n;
     return 0;
 }
 
-std::int32_t PtInstance::GetValue(std::int32_t control) const { return mInstance ? mInstance->GetControlValue(control) : 0; }
+std::int32_t PtInstance::GetValue(std::int32_t control) const {
+    return mInstance ? mInstance->GetControlValue(control) : 0;
+}
 
-std::int32_t PtInstance::SetValue(std::int32_t control, std::int32_t value)
-{
+std::int32_t PtInstance::SetValue(std::int32_t control, std::int32_t value) {
     return mInstance ? mInstance->SetControlValue(control, value) : kGone;
 }
 
-std::int32_t PtInstance::SetValueText(std::int32_t control, const std::string& text)
-{
+std::int32_t PtInstance::SetValueText(std::int32_t control, const std::string& text) {
     std::int32_t value = 0;
     if (!mInstance)
         return kGone;
@@ -85,50 +80,43 @@ std::int32_t PtInstance::SetValueText(std::int32_t control, const std::string& t
     return SetValue(control, value);
 }
 
-std::string PtInstance::GetValueText(std::int32_t control, std::int32_t value, std::int32_t room) const
-{
+std::string PtInstance::GetValueText(std::int32_t control, std::int32_t value, std::int32_t room) const {
     char text[kTextSize] = {};
     if (!mInstance || mInstance->GetControlValueText(control, value, room, text, kTextSize) < 0)
         return {};
     return text;
 }
 
-std::string PtInstance::GetValueText(std::int32_t control, std::int32_t room) const
-{
+std::string PtInstance::GetValueText(std::int32_t control, std::int32_t room) const {
     return GetValueText(control, GetValue(control), room);
 }
 
-std::string PtInstance::GetName(std::int32_t control, std::int32_t room) const
-{
+std::string PtInstance::GetName(std::int32_t control, std::int32_t room) const {
     char text[kTextSize] = {};
     if (!mInstance || mInstance->GetControlName(control, room, text, kTextSize) < 0)
         return {};
     return text;
 }
 
-std::int32_t PtInstance::SetBypass(bool bypassed)
-{
+std::int32_t PtInstance::SetBypass(bool bypassed) {
     std::int32_t control = GetMasterBypassControl();
     if (control <= 0)
         return PlugInLib::kNotSupported;
     return SetValue(control, bypassed ? PlugInLib::kControlValueMax : 0);
 }
 
-std::vector<PtInstance::Event> PtInstance::TakeEvents()
-{
+std::vector<PtInstance::Event> PtInstance::TakeEvents() {
     std::lock_guard lock(mEventMutex);
     return std::exchange(mEvents, {});
 }
 
-bool PtInstance::IsTouched(std::int32_t control) const
-{
+bool PtInstance::IsTouched(std::int32_t control) const {
     std::lock_guard lock(mEventMutex);
     return std::find(mTouched.begin(), mTouched.end(), control) != mTouched.end();
 }
 
 std::int32_t PtInstance::Render(const std::vector<float*>& inputs, const std::vector<float*>& outputs,
-                                std::int32_t frames, bool prefillOutputs)
-{
+                                std::int32_t frames, bool prefillOutputs) {
     if (!mInstance)
         return kGone;
     return mInstance->Render(inputs.data(), std::int32_t(inputs.size()), outputs.data(), std::int32_t(outputs.size()),
@@ -137,8 +125,7 @@ std::int32_t PtInstance::Render(const std::vector<float*>& inputs, const std::ve
 
 std::int64_t PtInstance::ProcessInBlocks(const std::vector<std::vector<float>>& inputs,
                                          std::vector<std::vector<float>>& outputs, const std::vector<float>* key,
-                                         std::int32_t blockSize)
-{
+                                         std::int32_t blockSize) {
     if (!mInstance || blockSize <= 0)
         return kGone;
     std::size_t frames = 0;
@@ -147,8 +134,10 @@ std::int64_t PtInstance::ProcessInBlocks(const std::vector<std::vector<float>>& 
     std::int32_t numIn = GetNumInputs(), numOut = GetNumOutputs(), sideChain = GetSideChainInputIndex();
     outputs.assign(std::size_t(numOut), std::vector<float>(frames, 0.0f));
     // The host's own I/O buffers, refilled for every block.
-    std::vector<std::vector<float>> inBuffers(static_cast<std::size_t>(numIn + 1), std::vector<float>(static_cast<std::size_t>(blockSize)));
-    std::vector<std::vector<float>> outBuffers(static_cast<std::size_t>(numOut), std::vector<float>(static_cast<std::size_t>(blockSize)));
+    std::vector<std::vector<float>> inBuffers(static_cast<std::size_t>(numIn + 1),
+                                              std::vector<float>(static_cast<std::size_t>(blockSize)));
+    std::vector<std::vector<float>> outBuffers(static_cast<std::size_t>(numOut),
+                                               std::vector<float>(static_cast<std::size_t>(blockSize)));
     std::vector<float*> in(std::size_t(sideChain >= 0 ? sideChain + 1 : numIn), nullptr);
     std::vector<float*> out;
     for (auto& buffer : outBuffers)
@@ -180,21 +169,18 @@ std::int64_t PtInstance::ProcessInBlocks(const std::vector<std::vector<float>>& 
     return processed;
 }
 
-std::int32_t PtInstance::SetSideChainConnected(bool connected)
-{
+std::int32_t PtInstance::SetSideChainConnected(bool connected) {
     return mInstance ? mInstance->SetSideChainConnected(connected) : kGone;
 }
 
-std::int32_t PtInstance::GetDelaySamples() const
-{
+std::int32_t PtInstance::GetDelaySamples() const {
     std::int32_t samples = 0;
     if (mInstance)
         mInstance->GetDelaySamples(&samples);
     return samples;
 }
 
-std::vector<PtInstance::MeterDescription> PtInstance::GetMeters() const
-{
+std::vector<PtInstance::MeterDescription> PtInstance::GetMeters() const {
     std::vector<MeterDescription> meters;
     for (std::int32_t i = 0; mInstance && i < mInstance->GetNumMeters(); ++i) {
         PlugInHostAbi::MeterInfo info{};
@@ -204,8 +190,7 @@ std::vector<PtInstance::MeterDescription> PtInstance::GetMeters() const
     return meters;
 }
 
-std::vector<PtInstance::MeterReading> PtInstance::ReadMeters()
-{
+std::vector<PtInstance::MeterReading> PtInstance::ReadMeters() {
     if (!mInstance)
         return {};
     std::int32_t count = mInstance->GetNumMeters();
@@ -223,8 +208,7 @@ bool PtInstance::IsClipIndicated() const { return mInstance && mInstance->IsClip
 
 std::int32_t PtInstance::ClearClip() { return mInstance ? mInstance->ClearClip() : kGone; }
 
-std::vector<std::pair<std::uint32_t, std::string>> PtInstance::GetChunks() const
-{
+std::vector<std::pair<std::uint32_t, std::string>> PtInstance::GetChunks() const {
     std::vector<std::pair<std::uint32_t, std::string>> chunks;
     for (std::int32_t i = 0; mInstance && i < mInstance->GetNumChunks(); ++i) {
         std::uint32_t id = 0;
@@ -235,8 +219,7 @@ std::vector<std::pair<std::uint32_t, std::string>> PtInstance::GetChunks() const
     return chunks;
 }
 
-std::vector<unsigned char> PtInstance::GetChunk(std::uint32_t id, std::int32_t* result)
-{
+std::vector<unsigned char> PtInstance::GetChunk(std::uint32_t id, std::int32_t* result) {
     std::int32_t answer = kGone;
     std::vector<unsigned char> chunk;
     std::int32_t size = 0;
@@ -259,24 +242,20 @@ std::vector<unsigned char> PtInstance::GetChunk(std::uint32_t id, std::int32_t* 
     return chunk;
 }
 
-std::int32_t PtInstance::SetChunk(std::uint32_t id, const std::vector<unsigned char>& chunk)
-{
+std::int32_t PtInstance::SetChunk(std::uint32_t id, const std::vector<unsigned char>& chunk) {
     return mInstance ? mInstance->SetChunk(id, chunk.data(), std::int32_t(chunk.size())) : kGone;
 }
 
-std::int32_t PtInstance::SetControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour)
-{
+std::int32_t PtInstance::SetControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour) {
     return mInstance ? mInstance->SetControlHighlight(control, highlighted, colour) : kGone;
 }
 
-void PtInstance::StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour)
-{
+void PtInstance::StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour) {
     if (mInstance)
         mInstance->StoreControlHighlight(control, highlighted, colour);
 }
 
-std::pair<std::int16_t, std::int16_t> PtInstance::ReadControlHighlight(std::int32_t control)
-{
+std::pair<std::int16_t, std::int16_t> PtInstance::ReadControlHighlight(std::int32_t control) {
     std::int16_t highlighted = 0, colour = 0;
     if (mInstance)
         mInstance->ReadControlHighlight(control, &highlighted, &colour);
@@ -284,8 +263,7 @@ std::pair<std::int16_t, std::int16_t> PtInstance::ReadControlHighlight(std::int3
 }
 
 std::int32_t PtInstance::GetControlSurfaceMapping(std::int32_t page, std::int32_t slot, std::uint32_t* id,
-                                                  std::int32_t* flags)
-{
+                                                  std::int32_t* flags) {
     return mInstance ? mInstance->GetControlSurfaceMapping(page, slot, id, flags) : kGone;
 }
 
@@ -299,32 +277,27 @@ std::int32_t PtInstance::OpenView(DrawingPort* port) { return mInstance ? mInsta
 
 std::int32_t PtInstance::CloseView() { return mInstance ? mInstance->SetViewPort(nullptr) : kGone; }
 
-void PtInstance::DrawView(const PlugInHostAbi::ViewRect& area)
-{
+void PtInstance::DrawView(const PlugInHostAbi::ViewRect& area) {
     if (mInstance)
         mInstance->DrawView(area);
 }
 
-void PtInstance::Idle()
-{
+void PtInstance::Idle() {
     if (mInstance)
         mInstance->Idle();
 }
 
-std::int32_t PtInstance::RedrawRequests() const
-{
+std::int32_t PtInstance::RedrawRequests() const {
     std::lock_guard lock(mEventMutex);
     return mRedrawRequests;
 }
 
-void PtInstance::OnControlChanged(std::int32_t control, std::int32_t value)
-{
+void PtInstance::OnControlChanged(std::int32_t control, std::int32_t value) {
     std::lock_guard lock(mEventMutex);
     mEvents.push_back({Event::kChanged, control, value});
 }
 
-void PtInstance::OnControlTouched(std::int32_t control, bool touched)
-{
+void PtInstance::OnControlTouched(std::int32_t control, bool touched) {
     std::lock_guard lock(mEventMutex);
     mEvents.push_back({touched ? Event::kTouched : Event::kReleased, control, 0});
     auto found = std::find(mTouched.begin(), mTouched.end(), control);
@@ -334,8 +307,7 @@ void PtInstance::OnControlTouched(std::int32_t control, bool touched)
         mTouched.erase(found);
 }
 
-void PtInstance::OnRedrawRequested()
-{
+void PtInstance::OnRedrawRequested() {
     std::lock_guard lock(mEventMutex);
     ++mRedrawRequests;
     mEvents.push_back({Event::kRedraw, 0, 0});

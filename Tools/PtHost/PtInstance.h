@@ -112,8 +112,7 @@ public:
     std::int32_t SetControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour);
     void StoreControlHighlight(std::int32_t control, std::int16_t highlighted, std::int16_t colour);
     std::pair<std::int16_t, std::int16_t> ReadControlHighlight(std::int32_t control);
-    std::int32_t GetControlSurfaceMapping(std::int32_t page, std::int32_t slot, std::uint32_t* id,
-                                          std::int32_t* flags);
+    std::int32_t GetControlSurfaceMapping(std::int32_t page, std::int32_t slot, std::uint32_t* id, std::int32_t* flags);
     bool HandlesKeyStroke(std::int32_t key);
 
     // View; the port must outlive the view's use of it.

@@ -12,15 +12,13 @@ namespace {
 constexpr int kWinPlugInOpenCode = 73;
 }
 
-bool PtModule::TypeDescription::HasOption(std::int32_t option) const
-{
+bool PtModule::TypeDescription::HasOption(std::int32_t option) const {
     return std::find(options.begin(), options.end(), option) != options.end();
 }
 
 // Groups that appear during a call into the module are the module's.
 template <typename Call>
-auto PtModule::Track(Call call)
-{
+auto PtModule::Track(Call call) {
     mGroupsBefore = mEnvironment->GetGroups();
     auto result = call();
     std::vector<PlugInHostAbi::Group*> now = mEnvironment->GetGroups();
@@ -32,8 +30,7 @@ auto PtModule::Track(Call call)
     return result;
 }
 
-PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mEnvironment(&environment), mPath(path)
-{
+PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mEnvironment(&environment), mPath(path) {
     mEnvironment->ForgetRegistration();
     std::string error;
     Track([&] {
@@ -54,16 +51,14 @@ PtModule::PtModule(PtHostEnvironment& environment, const std::string& path) : mE
     mEnvironment->AddModule(this);
 }
 
-PtModule::~PtModule()
-{
+PtModule::~PtModule() {
     if (!mEnvironment)
         return;
     Unload();
     mEnvironment->RemoveModule(this);
 }
 
-void PtModule::EnvironmentEnding()
-{
+void PtModule::EnvironmentEnding() {
     Unload();
     mEnvironment = nullptr;
 }
@@ -74,43 +69,37 @@ short PtModule::Open() { return mOpen ? CallRegisteredOpen() : CallWinPlugInOpen
 
 short PtModule::Close() { return mClose ? CallRegisteredClose() : CallWinPlugInClose(); }
 
-short PtModule::CallRegisteredOpen()
-{
+short PtModule::CallRegisteredOpen() {
     if (!mHandle || !mOpen)
         throw PtHostError("the module registered no open procedure");
     return Track([&] { return mOpen(); });
 }
 
-short PtModule::CallRegisteredClose()
-{
+short PtModule::CallRegisteredClose() {
     if (!mHandle || !mClose)
         throw PtHostError("the module registered no close procedure");
     return Track([&] { return mClose(); });
 }
 
-short PtModule::CallWinPlugInOpen(int code)
-{
+short PtModule::CallWinPlugInOpen(int code) {
     if (!mHandle)
         throw PtHostError("the module is not loaded");
     return Track([&] { return mWinPlugInOpen(code); });
 }
 
-short PtModule::CallWinPlugInClose()
-{
+short PtModule::CallWinPlugInClose() {
     if (!mHandle)
         throw PtHostError("the module is not loaded");
     return Track([&] { return mWinPlugInClose(); });
 }
 
-short PtModule::CallNewPlugIn()
-{
+short PtModule::CallNewPlugIn() {
     if (!mHandle)
         throw PtHostError("the module is not loaded");
     return Track([&] { return mNewPlugIn(nullptr); });
 }
 
-bool PtModule::Unload()
-{
+bool PtModule::Unload() {
     if (!mHandle)
         return true;
     // A host closes a module before it lets it go: the module's detach code closes nothing.
@@ -133,8 +122,7 @@ bool PtModule::Unload()
 
 PlugInHostAbi::Group* PtModule::GetGroup() const { return mGroup; }
 
-std::vector<PtModule::TypeDescription> PtModule::GetTypes() const
-{
+std::vector<PtModule::TypeDescription> PtModule::GetTypes() const {
     std::vector<TypeDescription> types;
     if (!mGroup)
         return types;
@@ -150,16 +138,14 @@ std::vector<PtModule::TypeDescription> PtModule::GetTypes() const
     return types;
 }
 
-std::int32_t PtModule::FindType(std::uint32_t typeId) const
-{
+std::int32_t PtModule::FindType(std::uint32_t typeId) const {
     for (const TypeDescription& type : GetTypes())
         if (type.info.typeId == typeId)
             return type.index;
     return -1;
 }
 
-std::unique_ptr<PtInstance> PtModule::CreateUninitializedInstance(std::int32_t typeIndex)
-{
+std::unique_ptr<PtInstance> PtModule::CreateUninitializedInstance(std::int32_t typeIndex) {
     if (!mGroup)
         throw PtHostError("the module is not open");
     PlugInHostAbi::Instance* instance = mGroup->CreateInstance(typeIndex);
@@ -168,8 +154,7 @@ std::unique_ptr<PtInstance> PtModule::CreateUninitializedInstance(std::int32_t t
     return std::make_unique<PtInstance>(*mEnvironment, mGroup, instance);
 }
 
-std::unique_ptr<PtInstance> PtModule::CreateInstance(std::int32_t typeIndex, double sampleRate)
-{
+std::unique_ptr<PtInstance> PtModule::CreateInstance(std::int32_t typeIndex, double sampleRate) {
     std::unique_ptr<PtInstance> instance = CreateUninitializedInstance(typeIndex);
     if (std::int32_t result = instance->Initialize(sampleRate); result != PlugInLib::kNoError)
         throw PtHostError("the instance failed to initialise: " + std::to_string(result));

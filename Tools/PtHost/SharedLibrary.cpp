@@ -6,8 +6,7 @@
 
 namespace SharedLibrary {
 
-void* Open(const std::string& path, std::string& error)
-{
+void* Open(const std::string& path, std::string& error) {
     // Failures are reported to the caller, never in a box of the system's.
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE library = LoadLibraryA(path.c_str());
@@ -17,10 +16,8 @@ void* Open(const std::string& path, std::string& error)
     return library;
 }
 
-void* Find(void* library, const char* name)
-{
-    return reinterpret_cast<void*>(
-        reinterpret_cast<void (*)()>(GetProcAddress(static_cast<HMODULE>(library), name)));
+void* Find(void* library, const char* name) {
+    return reinterpret_cast<void*>(reinterpret_cast<void (*)()>(GetProcAddress(static_cast<HMODULE>(library), name)));
 }
 
 void Close(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
@@ -35,8 +32,7 @@ bool IsLoaded(const std::string& path) { return GetModuleHandleA(path.c_str()) !
 
 namespace SharedLibrary {
 
-void* Open(const std::string& path, std::string& error)
-{
+void* Open(const std::string& path, std::string& error) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();
@@ -49,8 +45,7 @@ void* Find(void* library, const char* name) { return dlsym(library, name); }
 
 void Close(void* library) { dlclose(library); }
 
-bool IsLoaded(const std::string& path)
-{
+bool IsLoaded(const std::string& path) {
     void* still = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (!still)
         return false;

@@ -47,7 +47,7 @@ private:
     float Take();
 
     std::atomic<MeteringManager*> mManager;
-    std::atomic<std::uint64_t> mHeld;  // value bits | read flag << 32
+    std::atomic<std::uint64_t> mHeld; // value bits | read flag << 32
     std::atomic<std::int32_t> mHoldTime{0};
     std::atomic<std::uint32_t> mLastUpdate{0};
     std::atomic<float> mResetValue;

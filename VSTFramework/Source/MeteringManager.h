@@ -38,7 +38,7 @@ private:
 
     std::atomic<float> mLastLevel{0.0f};
     std::atomic<bool> mLinearInput;
-    std::atomic<MeterTap*> mHead{nullptr};  // in creation order
+    std::atomic<MeterTap*> mHead{nullptr}; // in creation order
     std::atomic<std::int32_t> mPostsRunning{0};
-    std::mutex mListChanges;  // never taken by Post
+    std::mutex mListChanges; // never taken by Post
 };

@@ -168,7 +168,7 @@ protected:
     std::int32_t mCurrentProgram = 0;
     std::string mDefaultSettingsText;
     bool mSettingsErrorReported = false;
-    char* mChunkBuffer = nullptr; // new char[], freed with delete[]
+    char* mChunkBuffer = nullptr;         // new char[], freed with delete[]
     char* mPreviousChunkBuffer = nullptr; // the one before, still being read by a host thread
     // Whether the last LoadSettingsXML failed (and gave the instance its previous state back).
     bool mSettingsLoadFailed = false;

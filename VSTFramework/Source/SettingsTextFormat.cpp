@@ -28,7 +28,9 @@ std::string SettingsTextFormat::ProgramLine(int number, const std::string& name)
 
 bool SettingsTextFormat::OpensProgram(std::string_view line) { return line.find("<program") != std::string_view::npos; }
 
-bool SettingsTextFormat::ClosesProgram(std::string_view line) { return line.find(kProgramEnd) != std::string_view::npos; }
+bool SettingsTextFormat::ClosesProgram(std::string_view line) {
+    return line.find(kProgramEnd) != std::string_view::npos;
+}
 
 std::string SettingsTextFormat::AttributeValue(std::string_view line, const char* key) {
     const std::size_t at = line.find(key);
@@ -52,10 +54,6 @@ int SettingsTextFormat::ProgramNumber(std::string_view line) {
     return number < 0 ? static_cast<int>(-number) : static_cast<int>(number);
 }
 
-std::string SettingsTextFormat::UpToFirstZero(const std::string& text) {
-    return std::string(BeforeFirstZero(text));
-}
+std::string SettingsTextFormat::UpToFirstZero(const std::string& text) { return std::string(BeforeFirstZero(text)); }
 
-std::string_view SettingsTextFormat::BeforeFirstZero(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
+std::string_view SettingsTextFormat::BeforeFirstZero(std::string_view text) { return text.substr(0, text.find('\0')); }

@@ -12,9 +12,7 @@ float LinearToDecibels(float x) {
     return float(20.0 * std::log10(double(x)));
 }
 
-float DecibelsToLinear(float dB) {
-    return float(std::pow(10.0, double(dB) * double(0.05f)));
-}
+float DecibelsToLinear(float dB) { return float(std::pow(10.0, double(dB) * double(0.05f))); }
 
 float LogTaperToValue(float x, float c) {
     if (x == 1.0f)

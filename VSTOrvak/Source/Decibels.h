@@ -83,9 +83,9 @@ inline float FastLinearToDecibels(float x) {
         offset = below ? -20.0f * float(decade + 1) : offset;
     }
     v *= scale;
-    const float p = ((((((400.30606f * v - 1743.1406f) * v + 3180.6465f) * v - 3168.1616f) * v + 1888.0803f) * v -
-                      702.77747f) * v +
-                     177.33192f);
+    const float p =
+        ((((((400.30606f * v - 1743.1406f) * v + 3180.6465f) * v - 3168.1616f) * v + 1888.0803f) * v - 702.77747f) * v +
+         177.33192f);
     return (v * p - 32.27143f + offset) * sign;
 }
 
@@ -96,9 +96,7 @@ inline float NextDenormalNoise(std::uint32_t& seed) {
     return std::bit_cast<float>((seed & 0x9E7F0000u) | 0x1E000000u);
 }
 
-inline std::uint32_t LoadDenormalSeed() {
-    return DecibelsDetail::gDenormalSeed.load(std::memory_order_relaxed);
-}
+inline std::uint32_t LoadDenormalSeed() { return DecibelsDetail::gDenormalSeed.load(std::memory_order_relaxed); }
 
 inline void StoreDenormalSeed(std::uint32_t seed) {
     DecibelsDetail::gDenormalSeed.store(seed, std::memory_order_relaxed);

@@ -11,23 +11,17 @@
 
 namespace {
 
-constexpr float kDefaultFrequency = 0.022675737f;      // 1000 Hz at 44100 Hz
+constexpr float kDefaultFrequency = 0.022675737f;       // 1000 Hz at 44100 Hz
 constexpr float kDefaultShelfFrequency = 0.0022675737f; // 100 Hz at 44100 Hz
 constexpr float kDefaultQ = 0.70710677f;
 
 // Editing-set stores are release stores: a reader that sees a value of a newer edit also
 // sees that edit's begin counter (FilterBlockView).
-void Store(std::atomic<float>& field, float value) {
-    field.store(value, std::memory_order_release);
-}
+void Store(std::atomic<float>& field, float value) { field.store(value, std::memory_order_release); }
 
-float Load(const std::atomic<float>& field) {
-    return field.load(std::memory_order_relaxed);
-}
+float Load(const std::atomic<float>& field) { return field.load(std::memory_order_relaxed); }
 
-float Clamp(float value, FilterRange range) {
-    return std::clamp(value, range.low, range.high);
-}
+float Clamp(float value, FilterRange range) { return std::clamp(value, range.low, range.high); }
 
 bool HasBandwidthQ(FilterType type) {
     return type == kFilterParametricEQ || type == kFilterBandpass || type == kFilterBandReject;
@@ -76,9 +70,7 @@ void InitFilter(Filter* filter, FilterType type) {
     design(filter, kFilterProcessingSet);
 }
 
-FilterType GetFilterType(const Filter* filter) {
-    return filter->type;
-}
+FilterType GetFilterType(const Filter* filter) { return filter->type; }
 
 void BeginFilterEdit(Filter* filter) {
     filter->editLock.lock();
@@ -143,28 +135,36 @@ float GetFilterParameter(Filter* filter, std::int32_t param) {
         answers = kFilterParamGain | kFilterParamFrequency | kFilterParamQ | kFilterParamBandwidth;
         break;
     case kFilterLoShelfEQ:
-    case kFilterHiShelfEQ: answers = kFilterParamGain | kFilterParamFrequency | kFilterParamSlope; break;
+    case kFilterHiShelfEQ:
+        answers = kFilterParamGain | kFilterParamFrequency | kFilterParamSlope;
+        break;
     case kFilterLowpass:
     case kFilterHipass:
     case kFilterBandpass:
-    case kFilterBandReject: answers = kFilterParamFrequency | kFilterParamQ | kFilterParamBandwidth; break;
-    default: break;
+    case kFilterBandReject:
+        answers = kFilterParamFrequency | kFilterParamQ | kFilterParamBandwidth;
+        break;
+    default:
+        break;
     }
     if (!filter->design || (param & answers) == 0 || (param & (param - 1)) != 0)
         return 0.0f;
     switch (param) {
-    case kFilterParamGain: return float(20.0 * std::log10(double(Load(e.gain))));
-    case kFilterParamFrequency: return Load(e.frequency);
+    case kFilterParamGain:
+        return float(20.0 * std::log10(double(Load(e.gain))));
+    case kFilterParamFrequency:
+        return Load(e.frequency);
     case kFilterParamQ:
-    case kFilterParamSlope: return Load(e.q);
-    case kFilterParamBandwidth: return Load(e.bandwidth);
-    default: return 0.0f;
+    case kFilterParamSlope:
+        return Load(e.q);
+    case kFilterParamBandwidth:
+        return Load(e.bandwidth);
+    default:
+        return 0.0f;
     }
 }
 
-void ResetFilterState(Filter* filter) {
-    filter->resetPending.store(true, std::memory_order_release);
-}
+void ResetFilterState(Filter* filter) { filter->resetPending.store(true, std::memory_order_release); }
 
 void FilterResponse(Filter* filter, float frequency, float* magnitude, float* phase) {
     FilterCoefficients k;

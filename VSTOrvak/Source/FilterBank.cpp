@@ -26,9 +26,7 @@ Filter* TakeFreeSlot(FilterBank* bank, FilterType type) {
 
 } // namespace
 
-FilterBank* NewFilterBank() {
-    return new FilterBank;
-}
+FilterBank* NewFilterBank() { return new FilterBank; }
 
 void DestroyFilterBank(FilterBank* bank) {
     if (!bank)

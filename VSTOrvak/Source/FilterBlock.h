@@ -27,8 +27,8 @@ void StoreFilterBlock(const FilterBlock& block);
 // One sample of the direct-form recursion. `noise` (DenormalNoise) keeps the output states
 // away from denormal numbers.
 inline double FilterProcessSample(FilterBlock& block, double input, double noise) {
-    const double y = block.b0 * input + block.b1 * block.x1 + block.b2 * block.x2 - block.a1 * block.y1 -
-                     block.a2 * block.y2;
+    const double y =
+        block.b0 * input + block.b1 * block.x1 + block.b2 * block.x2 - block.a1 * block.y1 - block.a2 * block.y2;
     block.x2 = block.x1;
     block.x1 = float(input);
     block.y2 = block.y1;

@@ -13,9 +13,7 @@ FilterCoefficients Normalized(double b0, double b1, double b2, double a0, double
     return {b0 / a0, b1 / a0, b2 / a0, 1.0, a1 / a0, a2 / a0};
 }
 
-double AngularFrequency(float frequency) {
-    return 2.0 * std::numbers::pi * DesignFrequency(frequency);
-}
+double AngularFrequency(float frequency) { return 2.0 * std::numbers::pi * DesignFrequency(frequency); }
 
 } // namespace
 
@@ -122,13 +120,18 @@ void DesignSecondOrderFilter(Filter* filter, int set) {
 
 FilterDesignFunction DesignFunctionForType(FilterType type) {
     switch (type) {
-    case kFilterParametricEQ: return DesignPeakingFilter;
-    case kFilterLoShelfEQ: return DesignLowShelfFilter;
-    case kFilterHiShelfEQ: return DesignHighShelfFilter;
+    case kFilterParametricEQ:
+        return DesignPeakingFilter;
+    case kFilterLoShelfEQ:
+        return DesignLowShelfFilter;
+    case kFilterHiShelfEQ:
+        return DesignHighShelfFilter;
     case kFilterLowpass:
     case kFilterHipass:
     case kFilterBandpass:
-    case kFilterBandReject: return DesignSecondOrderFilter;
-    default: return nullptr;
+    case kFilterBandReject:
+        return DesignSecondOrderFilter;
+    default:
+        return nullptr;
     }
 }

@@ -20,14 +20,14 @@ enum FilterType : std::int32_t {
 
 // Parameter bits; a kind's parameters form a mask (GetFilterParameterMask).
 enum FilterParam : std::int32_t {
-    kFilterParamGain = 1,          // dB at the interface, a linear factor inside
-    kFilterParamFrequency = 2,     // cycles per sample
+    kFilterParamGain = 1,      // dB at the interface, a linear factor inside
+    kFilterParamFrequency = 2, // cycles per sample
     kFilterParamQ = 4,
     kFilterParamHarmonics = 8,
     kFilterParamComponentGain = 16,
     kFilterParamGainDecay = 32,
-    kFilterParamSlope = 64,        // shelf slope S
-    kFilterParamBandwidth = 128,   // octaves
+    kFilterParamSlope = 64,      // shelf slope S
+    kFilterParamBandwidth = 128, // octaves
 };
 
 // The key filters' own numbering of the kinds they offer.

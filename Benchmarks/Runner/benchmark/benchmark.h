@@ -3,7 +3,8 @@
 // have no Google Benchmark (Debian packages it for Linux only): the Windows build runs the same
 // benchmark sources under Wine with this runner. Each benchmark runs for at least half a second
 // of real time a repetition; the figures are real and processor time per iteration and the
-// counters, rates per second of processor time, as the library prints them. Options: --benchmark_filter=SUBSTRING, --benchmark_repetitions=N.
+// counters, rates per second of processor time, as the library prints them. Options: --benchmark_filter=SUBSTRING,
+// --benchmark_repetitions=N.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -105,6 +106,6 @@ inline void ClobberMemory() { asm volatile("" : : : "memory"); }
 
 #define THRUMVANE_BENCHMARK_JOIN2(a, b) a##b
 #define THRUMVANE_BENCHMARK_JOIN(a, b) THRUMVANE_BENCHMARK_JOIN2(a, b)
-#define BENCHMARK(function)                                                                          \
+#define BENCHMARK(function)                                                                                    \
     [[maybe_unused]] static ::benchmark::internal::Benchmark* THRUMVANE_BENCHMARK_JOIN(benchmark_, __LINE__) = \
         ::benchmark::internal::Register(#function, function)

@@ -24,15 +24,13 @@ SetPlugInOpenAndCloseProcsProc gRegistration = nullptr;
 bool gOpenOwed = false;
 CEffectGroup* gProcessGroup = nullptr;
 
-void ClosePlugIn()
-{
+void ClosePlugIn() {
     CEffectGroup* group = gProcessGroup;
     gProcessGroup = nullptr;
     delete group;
 }
 
-short NewProcessGroupAndInitialize()
-{
+short NewProcessGroupAndInitialize() {
     // A host calling again while the group stands keeps the group it has; a second one would be
     // announced beside it and never deleted.
     if (gProcessGroup)
@@ -52,8 +50,7 @@ short NewProcessGroupAndInitialize()
     }
 }
 
-short OpenPlugInModule()
-{
+short OpenPlugInModule() {
     gOpenOwed = false;
     if (++gUseCount != 1)
         return 0;
@@ -72,8 +69,7 @@ short OpenPlugInModule()
     return result;
 }
 
-short ClosePlugInModule()
-{
+short ClosePlugInModule() {
     gOpenOwed = false;
     if (gUseCount <= 0)
         return 0;
@@ -86,8 +82,7 @@ short ClosePlugInModule()
 }
 
 // Records only: the loader lock is held, so nothing is opened, made or loaded here.
-bool AttachModule(HINSTANCE instance)
-{
+bool AttachModule(HINSTANCE instance) {
     try {
         gModuleInstance = instance;
         AttachPlugInModule(instance);
@@ -104,15 +99,13 @@ bool AttachModule(HINSTANCE instance)
 
 } // namespace
 
-THRUMVANE_PLUGIN_ENTRY short NewPlugIn(void*)
-{
+THRUMVANE_PLUGIN_ENTRY short NewPlugIn(void*) {
     if (gOpenOwed)
         return OpenPlugInModule();
     return NewProcessGroupAndInitialize();
 }
 
-THRUMVANE_PLUGIN_ENTRY short WinPlugInOpen(int code)
-{
+THRUMVANE_PLUGIN_ENTRY short WinPlugInOpen(int code) {
     gPlugInOpenedThroughWinPlugInOpen = false;
     if (code != kWinPlugInOpenCode)
         return -1;
@@ -127,8 +120,7 @@ THRUMVANE_PLUGIN_ENTRY short WinPlugInClose() { return ClosePlugInModule(); }
 // Detach closes nothing: the host closes the module through its close entry before it lets the
 // module go, and at process end the libraries the close would call may be gone already. C
 // linkage: the runtime's DLL entry calls it by that name.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
         return AttachModule(instance) ? TRUE : FALSE;
@@ -142,8 +134,7 @@ namespace {
 
 // A constructor cannot refuse the load: a failed attach leaves the module closed, and the host
 // finds no group.
-__attribute__((constructor)) void AttachSharedObject()
-{
+__attribute__((constructor)) void AttachSharedObject() {
     HMODULE instance = nullptr;
     GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                       reinterpret_cast<LPCSTR>(&AttachModule), &instance);

@@ -20,15 +20,14 @@ void CopyText(void* ptr, const std::string& text, std::size_t capacity) {
     static_cast<char*>(ptr)[size] = 0;
 }
 
-}  // namespace
+} // namespace
 
 VstHostedPlugin::VstHostedPlugin(const VstModule& module) : VstHostedPlugin(module.entry(), {}) {}
 
 VstHostedPlugin::VstHostedPlugin(const VstModule& module, Options options)
     : VstHostedPlugin(module.entry(), std::move(options)) {}
 
-VstHostedPlugin::VstHostedPlugin(VstPluginEntryProc entry, Options options)
-    : mOptions(std::move(options)) {
+VstHostedPlugin::VstHostedPlugin(VstPluginEntryProc entry, Options options) : mOptions(std::move(options)) {
     // Room for the automation a session records, so that recording it from the audio thread
     // does not allocate there.
     mAutomations.reserve(16384);
@@ -43,8 +42,7 @@ VstHostedPlugin::VstHostedPlugin(VstPluginEntryProc entry, Options options)
         throw VstHostError("the module's entry returned something that is not a VST 2 effect");
     mEffect = effect;
     mEffect->resvd1 = reinterpret_cast<VstIntPtr>(this);
-    if (!mEffect->getParameter || !mEffect->setParameter ||
-        !(mEffect->processReplacing || mEffect->process)) {
+    if (!mEffect->getParameter || !mEffect->setParameter || !(mEffect->processReplacing || mEffect->process)) {
         dispatch(effClose);
         mEffect = nullptr;
         throw VstHostError("the module's effect lacks its parameter or audio entries");
@@ -60,8 +58,7 @@ VstHostedPlugin::~VstHostedPlugin() {
     dispatch(effClose);
 }
 
-VstIntPtr VstHostedPlugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                    float opt) {
+VstIntPtr VstHostedPlugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     return mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt);
 }
 
@@ -120,9 +117,7 @@ bool VstHostedPlugin::canBeAutomated(VstInt32 index) { return dispatch(effCanBeA
 
 float VstHostedPlugin::getParameter(VstInt32 index) { return mEffect->getParameter(mEffect, index); }
 
-void VstHostedPlugin::setParameter(VstInt32 index, float value) {
-    mEffect->setParameter(mEffect, index, value);
-}
+void VstHostedPlugin::setParameter(VstInt32 index, float value) { mEffect->setParameter(mEffect, index, value); }
 
 VstInt32 VstHostedPlugin::program() { return static_cast<VstInt32>(dispatch(effGetProgram)); }
 
@@ -179,8 +174,8 @@ std::vector<VstHostedPlugin::Automation> VstHostedPlugin::automations() const {
     return mAutomations;
 }
 
-VstIntPtr VstHostedPlugin::HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                        VstIntPtr value, void* ptr, float opt) {
+VstIntPtr VstHostedPlugin::HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                        float opt) {
     VstHostedPlugin* host = nullptr;
     if (effect && effect->resvd1)
         host = reinterpret_cast<VstHostedPlugin*>(effect->resvd1);
@@ -191,8 +186,7 @@ VstIntPtr VstHostedPlugin::HostCallback(AEffect* effect, VstInt32 opcode, VstInt
     return host->answer(opcode, index, value, ptr, opt);
 }
 
-VstIntPtr VstHostedPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr, void* ptr,
-                                  float opt) {
+VstIntPtr VstHostedPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr, void* ptr, float opt) {
     switch (opcode) {
     case audioMasterAutomate: {
         std::lock_guard<std::mutex> lock(mAutomationMutex);
@@ -224,12 +218,12 @@ VstIntPtr VstHostedPlugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr, vo
         return (what && std::strcmp(what, "acceptIOChanges") == 0) ? 1 : 0;
     }
     case audioMasterGetLanguage:
-        return 1;  // English
+        return 1; // English
     case audioMasterUpdateDisplay:
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
         return 1;
     default:
-        return 0;  // no time info, no window sizing, no file selector, no events
+        return 0; // no time info, no window sizing, no file selector, no events
     }
 }

@@ -40,8 +40,7 @@ public:
     VstHostedPlugin& operator=(const VstHostedPlugin&) = delete;
 
     AEffect& effect() { return *mEffect; }
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* ptr = nullptr, float opt = 0.0f);
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
     bool hasFlag(VstInt32 flag) const { return (mEffect->flags & flag) != 0; }
 
     // The usual start: sample rate, block size, then mains on.
@@ -89,8 +88,8 @@ public:
     VstInt32 hostBlockSize() const { return mBlockSize.load(); }
 
 private:
-    static VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                  VstIntPtr value, void* ptr, float opt);
+    static VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                  float opt);
     VstIntPtr answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
     std::string text(VstInt32 opcode, VstInt32 index, VstIntPtr value = 0);
 

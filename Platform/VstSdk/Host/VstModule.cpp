@@ -18,8 +18,8 @@ namespace {
 std::string LastErrorText() {
     char text[512] = {};
     const DWORD code = GetLastError();
-    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                        sizeof text, nullptr))
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                        nullptr))
         return "error " + std::to_string(code);
     std::string message(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
@@ -40,7 +40,7 @@ void* OpenLibrary(const std::string& path) {
 
 void CloseLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
 
-}  // namespace
+} // namespace
 
 VstPluginEntryProc VstModule::findEntry(const char* name) const {
     // A DLL's export table holds its own functions only.
@@ -54,9 +54,7 @@ namespace {
 
 // A name without a slash would make dlopen search the library path instead of the folder the
 // user means.
-std::string LoadablePath(const std::string& path) {
-    return path.find('/') == std::string::npos ? "./" + path : path;
-}
+std::string LoadablePath(const std::string& path) { return path.find('/') == std::string::npos ? "./" + path : path; }
 
 void* OpenLibrary(const std::string& path) {
     // Local symbols and immediate binding: a module's names never leak into the next one, and a
@@ -71,15 +69,15 @@ void* OpenLibrary(const std::string& path) {
 
 void CloseLibrary(void* handle) { dlclose(handle); }
 
-}  // namespace
+} // namespace
 
 VstPluginEntryProc VstModule::findEntry(const char* name) const {
     // dlsym also searches the module's dependencies; only the module's own function counts.
     void* symbol = dlsym(mHandle, name);
     link_map* self = nullptr;
     Dl_info where{};
-    if (!symbol || dlinfo(mHandle, RTLD_DI_LINKMAP, &self) != 0 || !self ||
-        !dladdr(symbol, &where) || !where.dli_fname || std::strcmp(where.dli_fname, self->l_name) != 0)
+    if (!symbol || dlinfo(mHandle, RTLD_DI_LINKMAP, &self) != 0 || !self || !dladdr(symbol, &where) ||
+        !where.dli_fname || std::strcmp(where.dli_fname, self->l_name) != 0)
         return nullptr;
     // dlsym hands out an object pointer; the entry is a function of the interface's type.
     return reinterpret_cast<VstPluginEntryProc>(symbol);

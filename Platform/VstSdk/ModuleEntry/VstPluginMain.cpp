@@ -13,7 +13,7 @@ AEffect* CreateRecord(audioMasterCallback audioMaster) {
     }
 }
 
-}  // namespace
+} // namespace
 
 AEffect* VSTPluginMain(audioMasterCallback audioMaster) { return CreateRecord(audioMaster); }
 

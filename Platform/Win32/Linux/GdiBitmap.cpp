@@ -18,9 +18,7 @@ HBITMAP AddBitmap(std::shared_ptr<GdiSurface> surface, bool dib) {
     return static_cast<HBITMAP>(GdiAdd(std::move(bitmap)));
 }
 
-bool SaneSize(long width, long height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
-}
+bool SaneSize(long width, long height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
 
 std::uint32_t Read32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -55,7 +53,8 @@ std::shared_ptr<GdiSurface> DecodePackedDib(const unsigned char* data, std::size
         return nullptr;
     const unsigned char* table = data + tableOffset;
     for (long y = 0; y < height; ++y) {
-        const unsigned char* src = data + bitsOffset + rowBytes * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        const unsigned char* src =
+            data + bitsOffset + rowBytes * static_cast<std::size_t>(topDown ? y : height - 1 - y);
         std::uint32_t* dst = surface->Row(static_cast<int>(y));
         for (long x = 0; x < width; ++x) {
             switch (bpp) {

@@ -286,9 +286,9 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
         bm.bmWidthBytes = b->surface->width * 4;
         bm.bmPlanes = 1;
         bm.bmBitsPixel = 32;
-        bm.bmBits = b->dibSection ? (b->surface->stride < 0 ? b->surface->Row(b->surface->height - 1)
-                                                             : b->surface->pixels)
-                                  : nullptr;
+        bm.bmBits = b->dibSection
+                        ? (b->surface->stride < 0 ? b->surface->Row(b->surface->height - 1) : b->surface->pixels)
+                        : nullptr;
         std::memcpy(buffer, &bm, sizeof bm);
         return sizeof(BITMAP);
     }

@@ -65,9 +65,9 @@ std::optional<std::pair<std::string, int>> MatchFile(FcConfig* config, const LOG
     std::memcpy(name, log.lfFaceName, LF_FACESIZE);
     const char* family = name;
     if (!family[0])
-        family = (log.lfPitchAndFamily & 0xF0) == FF_ROMAN ? "Times New Roman"
+        family = (log.lfPitchAndFamily & 0xF0) == FF_ROMAN    ? "Times New Roman"
                  : (log.lfPitchAndFamily & 0xF0) == FF_MODERN ? "Courier New"
-                                                               : "Arial";
+                                                              : "Arial";
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return std::nullopt;

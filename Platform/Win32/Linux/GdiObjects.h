@@ -48,9 +48,9 @@ struct GdiFont : GdiObject {
 
 struct GdiDC : GdiObject {
     explicit GdiDC(DWORD type) : GdiObject(type) {}
-    HWND window = nullptr;                // window DC: its window
-    std::shared_ptr<GdiSurface> surface;  // null: draws nothing (the screen stand-in)
-    GdiBitmap* bitmap = nullptr;          // memory DC: the selected bitmap
+    HWND window = nullptr;               // window DC: its window
+    std::shared_ptr<GdiSurface> surface; // null: draws nothing (the screen stand-in)
+    GdiBitmap* bitmap = nullptr;         // memory DC: the selected bitmap
     GdiPen* pen = nullptr;
     GdiBrush* brush = nullptr;
     GdiFont* font = nullptr;

@@ -72,14 +72,12 @@ BOOL WINAPI UnionRect(LPRECT dest, const RECT* a, const RECT* b) {
 }
 
 BOOL WINAPI PtInRect(const RECT* rect, POINT p) {
-    return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom ? TRUE
-                                                                                                   : FALSE;
+    return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom ? TRUE : FALSE;
 }
 
 BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom
-               ? TRUE
-               : FALSE;
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom ? TRUE
+                                                                                                              : FALSE;
 }
 
 int WINAPI MulDiv(int number, int numerator, int denominator) {

@@ -70,8 +70,8 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
 }
 
 // Appends a band to a banded list, merging it with the band above when they touch and match.
-void AppendBand(std::vector<RECT>& rects, std::vector<Span>& previous, LONG& previousBottom,
-                std::size_t& previousStart, const std::vector<Span>& spans, LONG top, LONG bottom) {
+void AppendBand(std::vector<RECT>& rects, std::vector<Span>& previous, LONG& previousBottom, std::size_t& previousStart,
+                const std::vector<Span>& spans, LONG top, LONG bottom) {
     if (spans.empty())
         return;
     if (!rects.empty() && previousBottom == top && previous == spans) {

@@ -52,8 +52,8 @@ void GdiDrawGlyphs(GdiDC& dc, GdiRealizedFont& font, int x, int baseline, const 
     }
 }
 
-void GdiTextOutLine(GdiDC& dc, GdiRealizedFont& font, int x, int y, const char* text, std::size_t length,
-                    const INT* dx, const RECT* clip, bool horizontalAlign) {
+void GdiTextOutLine(GdiDC& dc, GdiRealizedFont& font, int x, int y, const char* text, std::size_t length, const INT* dx,
+                    const RECT* clip, bool horizontalAlign) {
     const GdiFontMetrics& m = GdiMetricsOf(font);
     int width = 0;
     if (dx)
@@ -165,8 +165,7 @@ UINT WINAPI GetTextAlign(HDC dc) {
     return d ? d->textAlign : GDI_ERROR;
 }
 
-BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
-                        const INT* dx) {
+BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const INT* dx) {
     GdiDC* d = GdiGetDC(dc);
     if (!d)
         return FALSE;

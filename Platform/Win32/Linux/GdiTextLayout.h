@@ -10,8 +10,8 @@ int GdiTextWidth(GdiRealizedFont& font, const char* text, std::size_t length);
 
 // One line of text at (x, y) placed by the DC's text alignment (horizontally only when asked),
 // over an opaque background cell when the DC's background mode is OPAQUE; clip may be null.
-void GdiTextOutLine(GdiDC& dc, GdiRealizedFont& font, int x, int y, const char* text, std::size_t length,
-                    const INT* dx, const RECT* clip, bool horizontalAlign);
+void GdiTextOutLine(GdiDC& dc, GdiRealizedFont& font, int x, int y, const char* text, std::size_t length, const INT* dx,
+                    const RECT* clip, bool horizontalAlign);
 
 // DrawText's layout and output: lines broken at line breaks and, with DT_WORDBREAK, between
 // words; each line drawn at its top left with the DC's vertical text alignment in force.

@@ -53,7 +53,9 @@ std::string Join(const std::string& dir, const std::string& file) {
 std::optional<std::string> AskSystem(const TestingFileDialogRequest& r, LPCSTR title) {
     std::string start = Join(r.initialDirectory, r.initialFile);
     if (std::string zenity = UserFindProgram("zenity"); !zenity.empty()) {
-        std::vector<std::string> args{"--file-selection", std::string("--title=") + (title ? title : r.save ? "Save As" : "Open")};
+        std::vector<std::string> args{"--file-selection", std::string("--title=") + (title    ? title
+                                                                                     : r.save ? "Save As"
+                                                                                              : "Open")};
         if (r.save)
             args.insert(args.end(), {"--save", "--confirm-overwrite"});
         if (!start.empty())
@@ -76,7 +78,8 @@ std::optional<std::string> AskSystem(const TestingFileDialogRequest& r, LPCSTR t
                     c = ' ';
             filter += (filter.empty() ? "" : "\n") + list + "|" + description;
         }
-        return RunForLine(r.owner, kdialog, {r.save ? "--getsavefilename" : "--getopenfilename", start.empty() ? "." : start, filter});
+        return RunForLine(r.owner, kdialog,
+                          {r.save ? "--getsavefilename" : "--getopenfilename", start.empty() ? "." : start, filter});
     }
     gLastError = CDERR_INITIALIZATION;
     return std::nullopt;

@@ -67,7 +67,8 @@ void Paint(HWND window, UserEditState& e) {
         FillRect(dc, &sel, blue);
         DeleteObject(blue);
         SetTextColor(dc, RGB(255, 255, 255));
-        std::string part = e.text.substr(static_cast<std::size_t>(e.Low()), static_cast<std::size_t>(e.High() - e.Low()));
+        std::string part =
+            e.text.substr(static_cast<std::size_t>(e.Low()), static_cast<std::size_t>(e.High() - e.Low()));
         TextOut(dc, sel.left, y, part.c_str(), static_cast<int>(part.size()));
     } else if (e.focused) {
         RECT caret{TextX(window, e, dc, e.selectionEnd), y, TextX(window, e, dc, e.selectionEnd) + 1, y + tm.tmHeight};

@@ -18,7 +18,8 @@ struct Glib {
     bool Find() {
         contextDefault = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "g_main_context_default"));
         isOwner = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "g_main_context_is_owner"));
-        timeoutAdd = reinterpret_cast<unsigned (*)(unsigned, int (*)(void*), void*)>(dlsym(RTLD_DEFAULT, "g_timeout_add"));
+        timeoutAdd =
+            reinterpret_cast<unsigned (*)(unsigned, int (*)(void*), void*)>(dlsym(RTLD_DEFAULT, "g_timeout_add"));
         sourceRemove = reinterpret_cast<int (*)(unsigned)>(dlsym(RTLD_DEFAULT, "g_source_remove"));
         return contextDefault && isOwner && timeoutAdd && sourceRemove;
     }

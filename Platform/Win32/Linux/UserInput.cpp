@@ -253,9 +253,7 @@ SHORT WINAPI GetAsyncKeyState(int key) {
 
 SHORT WINAPI GetKeyState(int key) { return GetAsyncKeyState(key); }
 
-void UserSetKeyState(int key, bool down) {
-    TheUserState().keys[key] = down;
-}
+void UserSetKeyState(int key, bool down) { TheUserState().keys[key] = down; }
 
 // ---- Input routing ----
 

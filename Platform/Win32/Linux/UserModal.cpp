@@ -129,8 +129,8 @@ void Trampoline() {
 
 std::unique_ptr<Pass> MakePass() {
     auto pass = std::make_unique<Pass>();
-    pass->memory = mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
-                        -1, 0);
+    pass->memory = mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
     if (pass->memory == MAP_FAILED)
         return nullptr;
     mprotect(pass->memory, kGuardSize, PROT_NONE); // an overrun faults instead of writing elsewhere

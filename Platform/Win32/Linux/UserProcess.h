@@ -12,7 +12,7 @@ bool UserRunProgram(const std::string& program, const std::vector<std::string>& 
 // A program started with its standard output on a pipe, for a caller that waits on its own.
 struct UserChildProgram {
     int pid = -1;
-    int output = -1; // read end, non-blocking
+    int output = -1;  // read end, non-blocking
     std::string text; // what it wrote so far
 };
 bool UserStartProgram(const std::string& program, const std::vector<std::string>& args, UserChildProgram& child);

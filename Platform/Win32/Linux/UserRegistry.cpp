@@ -30,9 +30,9 @@ struct Value {
 };
 
 struct Store {
-    std::set<std::string> keys;                              // lower-case paths
+    std::set<std::string> keys;                                 // lower-case paths
     std::map<std::string, std::map<std::string, Value>> values; // key -> lower-case name -> value
-    std::map<std::string, std::string> names;                // lower-case name -> name as given
+    std::map<std::string, std::string> names;                   // lower-case name -> name as given
 };
 
 std::mutex gLock;
@@ -161,7 +161,8 @@ bool Save(const Store& store) {
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f)
         return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    bool ok =
+        std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     ok = std::fclose(f) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());

@@ -195,8 +195,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD 
     if (UserWindow* p = UserFind(parent))
         p->children.push_back(handle);
 
-    CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), name,
-                         className, exStyle};
+    CREATESTRUCTA create{param, instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                         name,  className, exStyle};
     LPARAM cs = reinterpret_cast<LPARAM>(&create);
     if (!SendMessageA(handle, WM_NCCREATE, 0, cs) || SendMessageA(handle, WM_CREATE, 0, cs) == -1) {
         DestroyWindow(handle);
@@ -243,11 +243,12 @@ BOOL WINAPI DestroyWindow(HWND window) {
     w = UserFind(window);
     if (!w)
         return TRUE;
-    s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(),
-                                  [window](const UserTimer& t) { return t.window == window; }),
-                   s.timers.end());
-    s.posted.erase(std::remove_if(s.posted.begin(), s.posted.end(), [window](const MSG& m) { return m.hwnd == window; }),
-                   s.posted.end());
+    s.timers.erase(
+        std::remove_if(s.timers.begin(), s.timers.end(), [window](const UserTimer& t) { return t.window == window; }),
+        s.timers.end());
+    s.posted.erase(
+        std::remove_if(s.posted.begin(), s.posted.end(), [window](const MSG& m) { return m.hwnd == window; }),
+        s.posted.end());
     if (UserWindow* p = UserFind(w->parent))
         RemoveChild(*p, window);
     if (UserBackend* backend = UserTheBackend())
@@ -427,7 +428,8 @@ BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
     if (!text || maxCount <= 0)
         return 0;
-    return static_cast<int>(SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
 }
 
 int WINAPI GetWindowTextLengthA(HWND window) { return static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0)); }

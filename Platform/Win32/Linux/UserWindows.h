@@ -26,9 +26,9 @@ struct UserWindow {
     std::string text;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;       // one of ours, or a foreign window (see foreignParent)
-    bool foreignParent = false;  // the parent is a window of the host (an X11 window id)
-    RECT rect{0, 0, 0, 0};       // in the parent's client coordinates (screen for top level)
+    HWND parent = nullptr;      // one of ours, or a foreign window (see foreignParent)
+    bool foreignParent = false; // the parent is a window of the host (an X11 window id)
+    RECT rect{0, 0, 0, 0};      // in the parent's client coordinates (screen for top level)
     WNDPROC procedure = nullptr;
     LONG_PTR userData = 0;
     LONG_PTR id = 0;

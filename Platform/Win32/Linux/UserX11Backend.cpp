@@ -79,12 +79,11 @@ int PresentMessageBox(HWND, const char* text, const char* caption, UINT type) {
     bool question = buttons != MB_OK;
     if (std::string zenity = UserFindProgram("zenity"); !zenity.empty()) {
         const char* kind = question                                 ? "--question"
-                           : (type & MB_ICONMASK) == MB_ICONHAND     ? "--error"
-                           : (type & MB_ICONMASK) == MB_ICONWARNING  ? "--warning"
-                                                                     : "--info";
-        bool yes = UserRunProgram(zenity, {kind, std::string("--title=") + caption, std::string("--text=") + text,
-                                           "--no-markup"},
-                                  nullptr);
+                           : (type & MB_ICONMASK) == MB_ICONHAND    ? "--error"
+                           : (type & MB_ICONMASK) == MB_ICONWARNING ? "--warning"
+                                                                    : "--info";
+        bool yes = UserRunProgram(
+            zenity, {kind, std::string("--title=") + caption, std::string("--text=") + text, "--no-markup"}, nullptr);
         if (!question)
             return IDOK;
         if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
@@ -138,10 +137,10 @@ public:
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                                 KeyReleaseMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
         const unsigned long serial = NextRequest(mDisplay);
-        Window native = XCreateWindow(mDisplay, parent, w.rect.left, w.rect.top,
-                                      static_cast<unsigned>(std::max(1, w.Width())),
-                                      static_cast<unsigned>(std::max(1, w.Height())), 0, CopyFromParent, InputOutput,
-                                      CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+        Window native =
+            XCreateWindow(mDisplay, parent, w.rect.left, w.rect.top, static_cast<unsigned>(std::max(1, w.Width())),
+                          static_cast<unsigned>(std::max(1, w.Height())), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
         // A parent that is gone (a stale id from the host) fails the creation, not the host.
         if (!native || FailedSince(mDisplay, serial))
             return false;
@@ -175,7 +174,8 @@ public:
     void Move(UserWindow& w) override {
         mOrigins.clear();
         if (w.native)
-            XMoveResizeWindow(mDisplay, w.native, w.rect.left, w.rect.top, static_cast<unsigned>(std::max(1, w.Width())),
+            XMoveResizeWindow(mDisplay, w.native, w.rect.left, w.rect.top,
+                              static_cast<unsigned>(std::max(1, w.Width())),
                               static_cast<unsigned>(std::max(1, w.Height())));
     }
 
@@ -347,8 +347,8 @@ public:
         Window root = 0;
         int x = 0, y = 0;
         unsigned width = 0, height = 0, border = 0, depth = 0;
-        if (!XGetGeometry(mDisplay, static_cast<Window>(reinterpret_cast<std::uintptr_t>(foreign)), &root, &x, &y, &width,
-                          &height, &border, &depth))
+        if (!XGetGeometry(mDisplay, static_cast<Window>(reinterpret_cast<std::uintptr_t>(foreign)), &root, &x, &y,
+                          &width, &height, &border, &depth))
             return false;
         rect = RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
         return true;

@@ -65,7 +65,6 @@ struct Held {
     }
 };
 
-
 // Moves count bytes through step (read or write) until done, the end of the file or an error.
 template <typename Step>
 BOOL Transfer(HANDLE handle, DWORD count, LPDWORD moved, Step step) {
@@ -103,8 +102,8 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRI
         return INVALID_HANDLE_VALUE;
     }
     int mode = (access & GENERIC_READ) && (access & GENERIC_WRITE) ? O_RDWR
-               : (access & GENERIC_WRITE)                           ? O_WRONLY
-                                                                    : O_RDONLY;
+               : (access & GENERIC_WRITE)                          ? O_WRONLY
+                                                                   : O_RDONLY;
     switch (creation) {
     case CREATE_NEW:
         mode |= O_CREAT | O_EXCL;
@@ -147,9 +146,8 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRI
 }
 
 BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) {
-    return Transfer(handle, count, read, [&](int fd, DWORD done) {
-        return ::read(fd, static_cast<char*>(buffer) + done, count - done);
-    });
+    return Transfer(handle, count, read,
+                    [&](int fd, DWORD done) { return ::read(fd, static_cast<char*>(buffer) + done, count - done); });
 }
 
 // A write that stops short without an error is a full disk.

@@ -13,7 +13,7 @@ struct MaskBit {
     unsigned int sse;
 };
 constexpr MaskBit kMasks[] = {
-    {_EM_INVALID, 1u << 0, 1u << 7},   {_EM_DENORMAL, 1u << 1, 1u << 8}, {_EM_ZERODIVIDE, 1u << 2, 1u << 9},
+    {_EM_INVALID, 1u << 0, 1u << 7},   {_EM_DENORMAL, 1u << 1, 1u << 8},   {_EM_ZERODIVIDE, 1u << 2, 1u << 9},
     {_EM_OVERFLOW, 1u << 3, 1u << 10}, {_EM_UNDERFLOW, 1u << 4, 1u << 11}, {_EM_INEXACT, 1u << 5, 1u << 12},
 };
 constexpr unsigned int kX87Rounding = 3u << 10;

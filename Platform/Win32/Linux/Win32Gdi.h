@@ -6,7 +6,7 @@
 
 // ---- Colours ----
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | (((WORD)((BYTE)(g))) << 8) | (((DWORD)((BYTE)(b))) << 16)))
-#define GetRValue(c) ((BYTE)((c) & 0xff))
+#define GetRValue(c) ((BYTE)((c)&0xff))
 #define GetGValue(c) ((BYTE)(((c) >> 8) & 0xff))
 #define GetBValue(c) ((BYTE)(((c) >> 16) & 0xff))
 #define CLR_INVALID 0xFFFFFFFF
@@ -242,8 +242,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 // ---- Bitmaps ----
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                                DWORD offset);
+HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
 #define LoadBitmap LoadBitmapA
 
@@ -257,8 +256,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
-BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                   DWORD rop);
+BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                        int sourceWidth, int sourceHeight, DWORD rop);
 BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -278,8 +276,8 @@ int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 
 // ---- Text ----
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                         DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
+                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 #define CreateFont CreateFontA
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
 #define CreateFontIndirect CreateFontIndirectA
@@ -293,8 +291,7 @@ UINT WINAPI SetTextAlign(HDC dc, UINT align);
 UINT WINAPI GetTextAlign(HDC dc);
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 #define TextOut TextOutA
-BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
-                        const INT* dx);
+BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const INT* dx);
 #define ExtTextOut ExtTextOutA
 int WINAPI DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
 #define DrawText DrawTextA

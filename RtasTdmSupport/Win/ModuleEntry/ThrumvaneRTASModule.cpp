@@ -12,8 +12,7 @@
 
 QRBPluginMetaClass* CreatePluginMetaClass() { return new QRBRtasKavrelMetaClass; }
 
-void AttachPlugInModule(HINSTANCE instance)
-{
+void AttachPlugInModule(HINSTANCE instance) {
     WinContext::SetModuleInstance(instance);
     RegisterThrumvaneResources();
 }
@@ -28,8 +27,7 @@ void StoreSwapped16(unsigned char* data, std::size_t offset) { DigiExt::SwapByte
 } // namespace
 
 // The fixed fields of 'cfrg' and 'thng'.
-int ConvertModuleResource(short, std::uint32_t type, short, void* data)
-{
+int ConvertModuleResource(short, std::uint32_t type, short, void* data) {
     auto* bytes = static_cast<unsigned char*>(data);
     if (!bytes)
         return 0;

@@ -15,8 +15,8 @@
 namespace ArchiveTest {
 
 // The whole text an XML archive writes, NUL byte included.
-inline std::string WriteText(const std::function<void(Serialization::XMLArchive&)>& body,
-                             const std::string& type = "T", bool omitDeclaration = true) {
+inline std::string WriteText(const std::function<void(Serialization::XMLArchive&)>& body, const std::string& type = "T",
+                             bool omitDeclaration = true) {
     std::ostringstream out;
     Serialization::XMLArchive archive(out, type, omitDeclaration);
     archive.BeginWrite();
@@ -26,17 +26,15 @@ inline std::string WriteText(const std::function<void(Serialization::XMLArchive&
 }
 
 // A root element around `body`.
-inline std::string Doc(const std::string& body) {
-    return "<obj_archive type=\"T\">\n" + body + "</obj_archive>\n";
-}
+inline std::string Doc(const std::string& body) { return "<obj_archive type=\"T\">\n" + body + "</obj_archive>\n"; }
 
 // A reading archive over a copy of `text` in a block of exactly its size (no NUL after it), so
 // that the sanitizers catch any read past the end.
 class TextReader {
 public:
     explicit TextReader(const std::string& text, bool beginRead = true)
-        : mBuffer(new char[text.size()]), archive((std::memcpy(mBuffer.get(), text.data(), text.size()), mBuffer.get()),
-                                                  text.size()) {
+        : mBuffer(new char[text.size()]),
+          archive((std::memcpy(mBuffer.get(), text.data(), text.size()), mBuffer.get()), text.size()) {
         if (beginRead)
             archive.BeginRead();
     }
@@ -53,20 +51,19 @@ enum class Kind { Oru, Parse };
 // True when `message` is details, a line break and the failure text of `expression` in `path`
 // at some line; the parse form has an apostrophe before the path.
 inline ::testing::AssertionResult IsCheckMessage(const std::string& message, const std::string& details,
-                                                 const std::string& expression, Kind kind,
-                                                 const std::string& path) {
-    const std::string head = details + "\nExpression '" + expression + "' failed in " +
-                             (kind == Kind::Parse ? "'" : "") + path + ":";
-    const bool lineOk = message.size() > head.size() &&
-                        message.find_first_not_of("0123456789", head.size()) == std::string::npos;
+                                                 const std::string& expression, Kind kind, const std::string& path) {
+    const std::string head =
+        details + "\nExpression '" + expression + "' failed in " + (kind == Kind::Parse ? "'" : "") + path + ":";
+    const bool lineOk =
+        message.size() > head.size() && message.find_first_not_of("0123456789", head.size()) == std::string::npos;
     if (message.compare(0, head.size(), head) == 0 && lineOk)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "message:\n" << message << "\nexpected:\n" << head << "<line>";
 }
 
 // Runs `action` and checks that it fails with exactly this kind of exception and message.
-inline ::testing::AssertionResult FailsWith(const std::function<void()>& action, Kind kind,
-                                            const std::string& details, const std::string& expression,
+inline ::testing::AssertionResult FailsWith(const std::function<void()>& action, Kind kind, const std::string& details,
+                                            const std::string& expression,
                                             const std::string& path = "DizeZizaVod\\Serialization\\XMLArchive") {
     try {
         action();

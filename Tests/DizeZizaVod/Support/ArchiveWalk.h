@@ -40,8 +40,9 @@ public:
     ArchiveWalk& operator=(const ArchiveWalk&) = delete;
 
     void Run(int depth = 0) {
-        static const char* const kNames[] = {"", "all", "child", "nested", "floats", "flags", "b", "i", "j", "f",
-                                             "s", "bytes", "value", "first", "second", "x", "0", "1", "__size__"};
+        static const char* const kNames[] = {"",       "all", "child", "nested", "floats",  "flags", "b",
+                                             "i",      "j",   "f",     "s",      "bytes",   "value", "first",
+                                             "second", "x",   "0",     "1",      "__size__"};
         static const char* const kTypes[] = {"Everything", "Leaf", "PointerHolder", "__archive_sequence__", "T"};
         for (const char* name : kNames) {
             if (!mArchive.HasNode(name))

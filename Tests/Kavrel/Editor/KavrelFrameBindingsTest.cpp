@@ -90,8 +90,8 @@ TEST_F(KavrelFrameBindingsTest, ClicksChangeTheWorkspace) {
          [&] { return float(editor.common().GetKeyAuditionController()->GetValue()); }, 3},
         {"key audition OFF", click(frame().GetAuditionButtons()[0]),
          [&] { return float(editor.common().GetKeyAuditionController()->GetValue()); }, 0},
-        {"filter 2 enable", click(frame().GetKeyFilterRow(1).enable),
-         [&] { return float(w.IsKeyFilterEnabled(1)); }, 1},
+        {"filter 2 enable", click(frame().GetKeyFilterRow(1).enable), [&] { return float(w.IsKeyFilterEnabled(1)); },
+         1},
         {"filter 1 next type", click(frame().GetKeyFilterRow(0).nextType),
          [&] { return float(w.GetKeyFilterTypeController(0)->GetValue()); }, float((type0 + 1) % 7)},
         {"filter 1 previous type", click(frame().GetKeyFilterRow(0).previousType),
@@ -99,8 +99,7 @@ TEST_F(KavrelFrameBindingsTest, ClicksChangeTheWorkspace) {
         {"key gain up", click(frame().GetKeyGainArrow(true)), [&] { return w.GetKeyGain(); }, keyGain + 0.5f},
         {"look-ahead up", click(frame().GetLookAheadArrow(true)), [&] { return w.GetLookAheadTime(); },
          lookAhead + 0.0002f},
-        {"automatic output gain", click(frame().GetAutoOutGainButton()),
-         [&] { return float(w.IsAutoOutGainOn()); }, 1},
+        {"automatic output gain", click(frame().GetAutoOutGainButton()), [&] { return float(w.IsAutoOutGainOn()); }, 1},
     };
     for (const Case& c : cases) {
         c.act();
@@ -207,7 +206,7 @@ TEST_F(KavrelFrameBindingsTest, TimeReadoutsAndStepIndices) {
         float seconds;
         const char* text;
     } times[] = {{0.0000456f, "46 \xB5s"}, {0.0045f, "4.5 ms"}, {0.25f, "250 ms"}, {2.5f, "2.5 s"},
-                 {0.001f, "1.0 ms"},      {0.01f, "10 ms"},     {1.0f, "1.0 s"},   {-1.0f, "--"}};
+                 {0.001f, "1.0 ms"},       {0.01f, "10 ms"},    {1.0f, "1.0 s"},   {-1.0f, "--"}};
     for (const auto& t : times)
         EXPECT_EQ(KavrelFrame::FormatTimeReadout(t.seconds), t.text) << t.seconds;
     EXPECT_EQ(KavrelFrame::StepIndexOf(KavrelFrame::RatioStepTable, 45.0f), 99);
@@ -313,7 +312,9 @@ TEST_F(KavrelFrameBindingsTest, TouchOfLinkedZonesAndOfTheOutputGain) {
     const struct {
         int zone;
         std::uint32_t attack, release, ratio;
-    } rows[] = {{0, 'atz4', 'rez4', 'rat4'}, {1, 'atz3', 'rez3', 'rat3'}, {2, 'atz2', 'rez2', 'rat2'},
+    } rows[] = {{0, 'atz4', 'rez4', 'rat4'},
+                {1, 'atz3', 'rez3', 'rat3'},
+                {2, 'atz2', 'rez2', 'rat2'},
                 {3, 'atz1', 'rez1', 'rat1'}};
     for (const auto& r : rows) {
         const auto& row = frame().GetZoneRow(r.zone);

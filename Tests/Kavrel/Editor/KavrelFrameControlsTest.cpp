@@ -106,8 +106,7 @@ TEST_F(KavrelFrameControlsTest, EverySliderValueHasAThumbThatAGrabKeeps) {
             s.ForceSetValue(v);
             if (s.GetValue() != v) {
                 ++changedBack;
-                ADD_FAILURE() << c.name << ": set to " << v << ", the workspace gave back "
-                              << s.GetValue();
+                ADD_FAILURE() << c.name << ": set to " << v << ", the workspace gave back " << s.GetValue();
                 continue;
             }
             EXPECT_NEAR(c.model(), c.step(v), std::abs(c.step(v)) * 1e-5 + 1e-6) << c.name << " " << v;
@@ -201,7 +200,9 @@ StaticTextPMFrame* Ratio(KavrelFrame& f, int zone) { return f.GetZoneRow(zone).r
 StaticTextPMFrame* InputGain(KavrelFrame& f, int) { return f.GetInputGainReadout(); }
 StaticTextPMFrame* OutputGain(KavrelFrame& f, int) { return f.GetOutputGainReadout(); }
 template <int index>
-StaticTextPMFrame* Key(KavrelFrame& f, int) { return f.GetKeyReadout(index); }
+StaticTextPMFrame* Key(KavrelFrame& f, int) {
+    return f.GetKeyReadout(index);
+}
 
 double AttackOf(KavrelWorkspace& w, int zone) { return w.GetZoneAttack(zone); }
 double ReleaseOf(KavrelWorkspace& w, int zone) { return w.GetZoneRelease(zone); }

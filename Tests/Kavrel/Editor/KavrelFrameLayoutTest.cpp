@@ -164,15 +164,20 @@ TEST_F(KavrelFrameLayoutTest, ChildrenSitAtTheirBitmapPositions) {
         {"output gain", frame().GetOutputGainSlider(), Skin::kOutputGainSlider},
         {"key gain", frame().GetKeyGainSlider(), Skin::kKeyGainSlider},
         {"look-ahead", frame().GetLookAheadSlider(), Skin::kLookAheadSlider},
-        {"zone 0 attack", frame().GetZoneRow(0).attack,
+        {"zone 0 attack",
+         frame().GetZoneRow(0).attack,
          {Skin::kAttackSliderX, zoneY(0), Skin::kZoneSliderW, Skin::kZoneSliderH}},
-        {"zone 3 release", frame().GetZoneRow(3).release,
+        {"zone 3 release",
+         frame().GetZoneRow(3).release,
          {Skin::kReleaseSliderX, zoneY(3), Skin::kZoneSliderW, Skin::kZoneSliderH}},
-        {"zone 2 ratio read-out", frame().GetZoneRow(2).ratioReadout,
+        {"zone 2 ratio read-out",
+         frame().GetZoneRow(2).ratioReadout,
          {Skin::kRatioReadoutX, zoneY(2), Skin::kRatioReadoutW, Skin::kZoneReadoutH}},
-        {"zone 1 attack link", frame().GetZoneRow(1).attackLink,
+        {"zone 1 attack link",
+         frame().GetZoneRow(1).attackLink,
          {Skin::kAttackLinkX, Skin::kLinkRowY0 - Skin::kZoneRowPitch, link, link}},
-        {"filter 2 enable", frame().GetKeyFilterRow(1).enable,
+        {"filter 2 enable",
+         frame().GetKeyFilterRow(1).enable,
          {Skin::kFilterEnableX, Skin::kFilterEnableY0 + Skin::kFilterRowPitch, Skin::kFilterEnableSize.w,
           Skin::kFilterEnableSize.h}},
         {"filter 3 next type", frame().GetKeyFilterRow(2).nextType,
@@ -212,10 +217,14 @@ TEST(KavrelFrameMeterLayoutTest, MonoAndStereoMeters) {
         std::vector<int> meterX;
         std::vector<int> histogramX;
         int width;
-    } cases[] = {{1, {Skin::kStereoMeterX[0], Skin::kStereoMeterX[1]},
-                  {Skin::kStereoHistogramX[0], Skin::kStereoHistogramX[1]}, Skin::kMonoMeterW},
-                 {2, {std::begin(Skin::kStereoMeterX), std::end(Skin::kStereoMeterX)},
-                  {std::begin(Skin::kStereoHistogramX), std::end(Skin::kStereoHistogramX)}, Skin::kStereoMeterW}};
+    } cases[] = {{1,
+                  {Skin::kStereoMeterX[0], Skin::kStereoMeterX[1]},
+                  {Skin::kStereoHistogramX[0], Skin::kStereoHistogramX[1]},
+                  Skin::kMonoMeterW},
+                 {2,
+                  {std::begin(Skin::kStereoMeterX), std::end(Skin::kStereoMeterX)},
+                  {std::begin(Skin::kStereoHistogramX), std::end(Skin::kStereoHistogramX)},
+                  Skin::kStereoMeterW}};
     for (const auto& c : cases) {
         MainEditor editor(ChannelConfiguration{c.channels, c.channels});
         ASSERT_TRUE(editor.Open());

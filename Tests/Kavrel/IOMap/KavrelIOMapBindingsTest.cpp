@@ -39,7 +39,8 @@ protected:
     void SetUp() override {
         IOMapEditorTest::SetUp();
         root->Close();
-        root = std::make_unique<TouchRecordingRoot>(core.get(), Rect{0, 0, IOMapContent::kWidth, IOMapContent::kHeight});
+        root =
+            std::make_unique<TouchRecordingRoot>(core.get(), Rect{0, 0, IOMapContent::kWidth, IOMapContent::kHeight});
         ASSERT_TRUE(root->Open());
         root->PaintAll();
     }

@@ -40,8 +40,7 @@ protected:
         const TestingPixels pixels = Snapshot();
         int n = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-            {
+            for (int x = left; x < right; ++x) {
                 const std::uint32_t c = PixelIn(pixels, x, y);
                 n += (c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) > 0xC0 && ((c >> 16) & 0xFF) > 0xC0 ? 1 : 0;
             }
@@ -184,7 +183,7 @@ TEST_F(KavrelIOMapDrawingTest, ScaleChangesRedrawAtTheNewRows) {
     ws().GetIOMapViewController()->SetValue(2);
     Flush();
     WritePng("iomap-scale2.png");
-    EXPECT_EQ(PixelAt(71, 68), kBlack);   // -20 dB at 3 pixels per dB
-    EXPECT_EQ(PixelAt(71, 128), kBlack);  // -40 dB
+    EXPECT_EQ(PixelAt(71, 68), kBlack);  // -20 dB at 3 pixels per dB
+    EXPECT_EQ(PixelAt(71, 128), kBlack); // -40 dB
     EXPECT_EQ(PixelAt(71, 60), Zone(2));
 }

@@ -138,7 +138,8 @@ TEST_F(KavrelIOMapEditingTest, EachDragStepAnnouncesTheCurveOnce) {
     Advanced();
     ws().GetIOMapHandleLinkUpController()->SetValue(1);
     ws().GetIOMapHandleLinkDownController()->SetValue(1);
-    MessageLog log(static_cast<PluginServices*>(core.get())->GetMessagingServer(), ws().GetMsgClassId(KavrelWorkspace::kMsgClass));
+    MessageLog log(static_cast<PluginServices*>(core.get())->GetMessagingServer(),
+                   ws().GetMsgClassId(KavrelWorkspace::kMsgClass));
     Press(77, Row(-20));
     EXPECT_EQ(CurveAnnouncements(log), 0u);
     for (int step = 1; step <= 3; ++step) {

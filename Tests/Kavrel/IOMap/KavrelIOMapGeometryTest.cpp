@@ -10,7 +10,8 @@ namespace {
 // The degree-4 Bezier of the control points (a, a, m, e, e), written out.
 double Bezier(double a, double e, double t) {
     const double m = (a + e) / 2.0, s = 1.0 - t;
-    return a * (s * s * s * s + 4.0 * t * s * s * s) + m * 6.0 * t * t * s * s + e * (4.0 * t * t * t * s + t * t * t * t);
+    return a * (s * s * s * s + 4.0 * t * s * s * s) + m * 6.0 * t * t * s * s +
+           e * (4.0 * t * t * t * s + t * t * t * t);
 }
 
 int Row(double dB, int k) { return static_cast<int>(std::trunc(-dB * k + 0.01)) + 8; }
@@ -97,16 +98,16 @@ TEST_F(KavrelIOMapGeometryTest, HitsAreOpenRectanglesThenBands) {
     // Unity map at scale 1: boundaries on rows 208, 158, 108, 58 and 8.
     const Case cases[] = {
         {8, 108, true, 2, KavrelIOMap::kInputHandle},
-        {145, 8, true, 4, KavrelIOMap::kOutputHandle},  // the Max Out handle
-        {145, 108, false, -1, 0},                       // no output handles in the normal view
-        {8, 104, false, -1, 0},                         // on the top edge
-        {0, 108, false, -1, 0},                         // on the left edge
-        {16, 112, true, 2, KavrelIOMap::kInputHandle},  // just inside the far corner
-        {50, 130, true, 1, KavrelIOMap::kZoneBand},     // between boundaries 1 and 2
-        {50, 108, true, 2, KavrelIOMap::kZoneBand},     // on a line: the zone above it
-        {50, 5, true, 4, KavrelIOMap::kZoneBand},       // above Max In
-        {50, 230, false, -1, 0},                        // below the lowest boundary
-        {10, 130, false, -1, 0},                        // left of the curve columns
+        {145, 8, true, 4, KavrelIOMap::kOutputHandle}, // the Max Out handle
+        {145, 108, false, -1, 0},                      // no output handles in the normal view
+        {8, 104, false, -1, 0},                        // on the top edge
+        {0, 108, false, -1, 0},                        // on the left edge
+        {16, 112, true, 2, KavrelIOMap::kInputHandle}, // just inside the far corner
+        {50, 130, true, 1, KavrelIOMap::kZoneBand},    // between boundaries 1 and 2
+        {50, 108, true, 2, KavrelIOMap::kZoneBand},    // on a line: the zone above it
+        {50, 5, true, 4, KavrelIOMap::kZoneBand},      // above Max In
+        {50, 230, false, -1, 0},                       // below the lowest boundary
+        {10, 130, false, -1, 0},                       // left of the curve columns
     };
     for (const Case& c : cases) {
         const KavrelIOMap::Hit hit = map().HitTest(c.x, c.y);

@@ -132,7 +132,9 @@ inline std::vector<float> Sine(double amplitude, double hz, double rate, std::si
     return v;
 }
 
-inline std::vector<float> Constant(double value, std::size_t frames) { return std::vector<float>(frames, float(value)); }
+inline std::vector<float> Constant(double value, std::size_t frames) {
+    return std::vector<float>(frames, float(value));
+}
 
 inline double Db(double linear) { return 20.0 * std::log10(linear); }
 

@@ -24,18 +24,18 @@ struct Settings {
     double rate = 44100.0;
     int channels = 2;
     int firstActive = 0;
-    std::array<double, 5> in{}, out{};      // boundary levels, dB
-    std::array<double, 5> ratio{};          // per zone; zone 4 lies above Max In
+    std::array<double, 5> in{}, out{}; // boundary levels, dB
+    std::array<double, 5> ratio{};     // per zone; zone 4 lies above Max In
     std::array<double, 5> attack{}, release{};
     double inputGain = 1.0, outputGain = 1.0; // linear
     double keyGainDb = 0.0;
     bool rms = false;
-    int keyChannel = -1;     // -1 the mean of the inputs
+    int keyChannel = -1; // -1 the mean of the inputs
     bool keyIsSideChain = false;
     int limiterSpeed = 0;
     int audition = 0;
     bool bypass = false;
-    double lookAhead = 0.0;  // seconds
+    double lookAhead = 0.0; // seconds
     std::vector<FilterReference::Coefficients> filters;
 
     // The settings of a workspace (its map, times, gains, switches) at a rate.

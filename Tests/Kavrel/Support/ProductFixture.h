@@ -33,8 +33,7 @@ protected:
     }
 
     std::unique_ptr<Kavrel> NewInstance(ChannelConfiguration configuration = {2, 2}) {
-        return std::unique_ptr<Kavrel>(
-            static_cast<Kavrel*>(metaClass->CreatePluginCore(&platform, configuration)));
+        return std::unique_ptr<Kavrel>(static_cast<Kavrel*>(metaClass->CreatePluginCore(&platform, configuration)));
     }
 
     const ParameterRecord* Record(std::uint32_t id) { return metaClass->GetParameterById(id); }

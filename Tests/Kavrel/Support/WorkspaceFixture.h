@@ -18,9 +18,9 @@ struct WorkspaceMessage {
 class WorkspaceFixture : public ::testing::Test {
 protected:
     WorkspaceFixture() : ws(&services, ChannelConfiguration{2, 2}, true) {
-        subscription = services.GetMessagingServer()->Subscribe(ws.GetMsgClassId(KavrelWorkspace::kMsgClass),
-                                                                &WorkspaceFixture::Record,
-                                                                reinterpret_cast<MsgWord>(this), 0);
+        subscription =
+            services.GetMessagingServer()->Subscribe(ws.GetMsgClassId(KavrelWorkspace::kMsgClass),
+                                                     &WorkspaceFixture::Record, reinterpret_cast<MsgWord>(this), 0);
     }
     ~WorkspaceFixture() override {
         services.GetMessagingServer()->Unsubscribe(ws.GetMsgClassId(KavrelWorkspace::kMsgClass), subscription);

@@ -14,14 +14,12 @@ namespace {
 
 class ModuleEntryHost : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         module.reset();
         environment.reset();
     }
 
-    void Load(const std::string& path, bool offerRegistration = true)
-    {
+    void Load(const std::string& path, bool offerRegistration = true) {
         module.reset();
         environment.reset();
         modulePath = path;
@@ -29,8 +27,7 @@ protected:
         module = std::make_unique<PtModule>(*environment, path);
     }
 
-    bool ResourceFileOpen() const
-    {
+    bool ResourceFileOpen() const {
         for (const auto& file : environment->GetResourceFiles())
             if (file.path == modulePath + ".rsr" && file.open)
                 return true;
@@ -47,8 +44,7 @@ protected:
     void Load(bool offerRegistration = true) { ModuleEntryHost::Load(GetParam(), offerRegistration); }
 };
 
-TEST_P(PlugInModuleEntry, RegisteredProceduresCountUsersAndTheLastCloseTakesTheGroup)
-{
+TEST_P(PlugInModuleEntry, RegisteredProceduresCountUsersAndTheLastCloseTakesTheGroup) {
     Load();
     ASSERT_TRUE(module->Registered());
     EXPECT_EQ(module->GetGroup(), nullptr) << "the host opens a registered module, attach does not";
@@ -78,8 +74,7 @@ TEST_P(PlugInModuleEntry, RegisteredProceduresCountUsersAndTheLastCloseTakesTheG
 
 // Attach runs under the loader lock: without the registration it opens nothing, and the host's
 // first call opens the module in full.
-TEST_P(PlugInModuleEntry, WithoutRegistrationTheFirstCallOpensAndWinPlugInCloseCloses)
-{
+TEST_P(PlugInModuleEntry, WithoutRegistrationTheFirstCallOpensAndWinPlugInCloseCloses) {
     struct FirstCall {
         const char* name;
         short (PtModule::*call)();
@@ -110,8 +105,7 @@ TEST_P(PlugInModuleEntry, WithoutRegistrationTheFirstCallOpensAndWinPlugInCloseC
     }
 }
 
-TEST_P(PlugInModuleEntry, WinPlugInOpenOpensOnlyWithItsCodeAndNewPlugInKeepsTheGroup)
-{
+TEST_P(PlugInModuleEntry, WinPlugInOpenOpensOnlyWithItsCodeAndNewPlugInKeepsTheGroup) {
     for (bool registration : {true, false}) {
         SCOPED_TRACE(registration);
         Load(registration);
@@ -141,15 +135,13 @@ INSTANTIATE_TEST_SUITE_P(BothModules, PlugInModuleEntry,
 // The test module's group fails its set-up on request.
 class FailingOpen : public ModuleEntryHost {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         unsetenv(TestGain::kOpenErrorVariable);
         ModuleEntryHost::TearDown();
     }
 };
 
-TEST_F(FailingOpen, LeavesTheModuleClosedWithTheKitErrorAndALaterOpenTriesAgain)
-{
+TEST_F(FailingOpen, LeavesTheModuleClosedWithTheKitErrorAndALaterOpenTriesAgain) {
     for (bool registration : {true, false}) {
         SCOPED_TRACE(registration);
         Load(THRUMVANE_TEST_GAIN_RTAS, registration);

@@ -28,8 +28,7 @@ std::int32_t Position(double normalised) { return std::int32_t(std::llround(norm
 
 } // namespace
 
-TEST(PlugInLibraryControl, LinearControlsMapTheirRangeOntoPositions)
-{
+TEST(PlugInLibraryControl, LinearControlsMapTheirRangeOntoPositions) {
     CPluginControl_LinearLevel level(kId, "Level\nLv", -24.0, 24.0, 0.1, -6.0, true, 1);
     EXPECT_EQ(level.GetType(), 1);
     EXPECT_EQ(level.GetNumSteps(), 480);
@@ -44,8 +43,8 @@ TEST(PlugInLibraryControl, LinearControlsMapTheirRangeOntoPositions)
     // Values on the step grid survive the 31-bit position exactly.
     EXPECT_EQ(level.ConvertControlToContinuous(level.ConvertContinuousToControl(0.0)), 0.0);
     for (int k = 0; k <= 480; ++k)
-        ASSERT_NEAR(level.ConvertControlToContinuous(level.ConvertContinuousToControl(-24.0 + k * 0.1)), -24.0 + k * 0.1,
-                    1e-12)
+        ASSERT_NEAR(level.ConvertControlToContinuous(level.ConvertContinuousToControl(-24.0 + k * 0.1)),
+                    -24.0 + k * 0.1, 1e-12)
             << k;
     level.SetValue(-5);
     EXPECT_EQ(level.GetValue(), 0) << "positions are clamped";
@@ -55,8 +54,7 @@ TEST(PlugInLibraryControl, LinearControlsMapTheirRangeOntoPositions)
     EXPECT_EQ(plain.GetValueString(plain.ConvertContinuousToControl(0.25), 31), "0.250");
 }
 
-TEST(PlugInLibraryControl, LogControlsPutTheGeometricMeanInTheMiddle)
-{
+TEST(PlugInLibraryControl, LogControlsPutTheGeometricMeanInTheMiddle) {
     CPluginControl_LogFrequency frequency(kId, "Freq", 10.0, 20000.0, 19990, 1000.0, true, 1);
     EXPECT_EQ(frequency.GetNumSteps(), 19990);
     double mean = std::sqrt(10.0 * 20000.0);
@@ -66,12 +64,12 @@ TEST(PlugInLibraryControl, LogControlsPutTheGeometricMeanInTheMiddle)
     EXPECT_EQ(frequency.GetValueString(frequency.GetDefaultValue(), 31), "1.0 kHz");
 
     // A logarithmic taper cannot start at zero: such a range is linear.
-    CPluginControl_LogTimeS fromZero(kId, "Time", 0.0, 2.0, 100, 1.0, true, std::begin(kPrefixes), std::end(kPrefixes), 1);
+    CPluginControl_LogTimeS fromZero(kId, "Time", 0.0, 2.0, 100, 1.0, true, std::begin(kPrefixes), std::end(kPrefixes),
+                                     1);
     EXPECT_EQ(fromZero.GetDefaultValue(), Position(0.5));
 }
 
-TEST(PlugInLibraryControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven)
-{
+TEST(PlugInLibraryControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven) {
     CPluginControl_LinearBoostCut boost(kId, "Boost", -12.0, 12.0, 0.5, 0.0, true, 1);
     CPluginControl_LinearTime time(kId, "Attack", 0.0, 2.0, 0.001, 0.005, true, std::begin(kPrefixes),
                                    std::end(kPrefixes), 1);
@@ -84,10 +82,10 @@ TEST(PlugInLibraryControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven)
         const char* text;
     };
     const Case cases[] = {
-        {&boost, 3.0, 31, "+3.0 dB"}, {&boost, -3.0, 31, "-3.0 dB"}, {&boost, 0.0, 31, "0.0 dB"},
-        {&boost, 3.0, 4, "+3.0"},      {&boost, 3.0, 0, ""},          {&time, 0.005, 31, "5.0 ms"},
-        {&time, 1.5, 31, "1.5 s"},     {&time, 0.0, 31, "0.0 s"},     {&ratio, 4.0, 31, "4.0:1"},
-        {&ratio, 0.5, 31, "0.5:1"},    {&ratio, 2000.0, 31, "2.0k:1"},
+        {&boost, 3.0, 31, "+3.0 dB"}, {&boost, -3.0, 31, "-3.0 dB"},  {&boost, 0.0, 31, "0.0 dB"},
+        {&boost, 3.0, 4, "+3.0"},     {&boost, 3.0, 0, ""},           {&time, 0.005, 31, "5.0 ms"},
+        {&time, 1.5, 31, "1.5 s"},    {&time, 0.0, 31, "0.0 s"},      {&ratio, 4.0, 31, "4.0:1"},
+        {&ratio, 0.5, 31, "0.5:1"},   {&ratio, 2000.0, 31, "2.0k:1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.control->GetValueString(c.control->ConvertContinuousToControl(c.value), c.room), c.text)
@@ -111,8 +109,7 @@ TEST(PlugInLibraryControl, TextsUseUnitsPrefixesSignsAndTheRoomGiven)
     EXPECT_NEAR(time.ConvertControlToContinuous(position), 2.0, 1e-6) << "5 s is beyond the range";
 }
 
-TEST(PlugInLibraryControl, DiscreteControlsHitEveryValueExactly)
-{
+TEST(PlugInLibraryControl, DiscreteControlsHitEveryValueExactly) {
     CPluginControl_Discrete list(kId, "Mode\nMd", -2, 5, 1, true);
     EXPECT_EQ(list.GetType(), 0);
     EXPECT_EQ(list.GetNumSteps(), 7);
@@ -125,8 +122,11 @@ TEST(PlugInLibraryControl, DiscreteControlsHitEveryValueExactly)
     }
     EXPECT_EQ(list.ConvertDiscreteToControl(99), 0x7FFFFFFF);
     // Typed numbers beyond what the integer holds are the range's ends, never wrapped around.
-    const std::pair<const char*, std::int32_t> typed[] = {
-        {"4294967297", 0x7FFFFFFF}, {"1e300", 0x7FFFFFFF}, {"-4294967299", 0}, {"-1e300", 0}, {"3.6", Position(6.0 / 7.0)}};
+    const std::pair<const char*, std::int32_t> typed[] = {{"4294967297", 0x7FFFFFFF},
+                                                          {"1e300", 0x7FFFFFFF},
+                                                          {"-4294967299", 0},
+                                                          {"-1e300", 0},
+                                                          {"3.6", Position(6.0 / 7.0)}};
     for (const auto& [text, expected] : typed) {
         std::int32_t position = -1;
         ASSERT_TRUE(list.ConvertStringToValue(text, &position)) << text;
@@ -147,8 +147,7 @@ TEST(PlugInLibraryControl, DiscreteControlsHitEveryValueExactly)
     EXPECT_EQ(bypass.GetNameOfLength(0), "");
 }
 
-TEST(PlugInLibraryControl, NamesKeepTheirTrailingSpaces)
-{
+TEST(PlugInLibraryControl, NamesKeepTheirTrailingSpaces) {
     CPluginControl_Discrete control(kId, "Key Filt 1 Enable\nKey F1 Enable\nKeyF1   \nKeyF1  \nF1", 0, 1, 0, true);
     EXPECT_EQ(control.GetNameOfLength(8), "KeyF1   ");
     EXPECT_EQ(control.GetNameOfLength(7), "KeyF1  ");

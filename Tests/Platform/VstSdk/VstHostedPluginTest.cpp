@@ -78,4 +78,4 @@ TEST(VstHostedPlugin, RefusesMissingAndForeignRecords) {
     EXPECT_THROW(VstHostedPlugin(nullptr, {}), VstHostError);
 }
 
-}  // namespace
+} // namespace

@@ -128,7 +128,7 @@ public:
     ERect rect{0, 0, 50, 80};
     bool getRect(ERect** out) override {
         *out = &rect;
-        return false;  // an editor that answers 0 but hands out its rectangle
+        return false; // an editor that answers 0 but hands out its rectangle
     }
     void idle() override { ++idles; }
 };
@@ -197,7 +197,7 @@ TEST_F(VstSdkDispatcher, OpcodesReachTheirOperations) {
         VstIntPtr value;
         void* ptr;
         float opt;
-        const char* call;  // null: reaches no operation
+        const char* call; // null: reaches no operation
         VstIntPtr answer;
     };
     char yes[] = "yes", unknown[] = "sendVstMidiEvent";
@@ -303,8 +303,8 @@ TEST_F(VstSdkDispatcher, AudioAndParameterEntriesGuardTheirArguments) {
     e->process(e, channels, channels, 8);
     e->setParameter(e, 3, 2.0f);
     EXPECT_EQ(e->getParameter(e, 3), 0.25f);
-    EXPECT_EQ(mEffect.calls, (std::vector<std::string>{"processReplacing 8", "process 8",
-                                                        "setParameter 3 2.000000", "getParameter 3"}));
+    EXPECT_EQ(mEffect.calls, (std::vector<std::string>{"processReplacing 8", "process 8", "setParameter 3 2.000000",
+                                                       "getParameter 3"}));
 }
 
 TEST_F(VstSdkDispatcher, AudioEntriesLeaveABlockWithAMissingChannelAlone) {
@@ -365,7 +365,7 @@ TEST_F(VstSdkDispatcher, EditorOpcodesReachTheEditor) {
     EXPECT_EQ(rect->right, 80);
 
     int window = 0;
-    EXPECT_EQ(dispatch(effEditOpen, 0, 0, &window), 0);  // the base editor opens nothing itself
+    EXPECT_EQ(dispatch(effEditOpen, 0, 0, &window), 0); // the base editor opens nothing itself
     EXPECT_EQ(editor.getSystemWindow(), &window);
     EXPECT_TRUE(editor.isOpen());
     dispatch(effEditIdle);
@@ -406,7 +406,7 @@ TEST_F(VstSdkDispatcher, HostCallsCarryTheRecordAndTheirArguments) {
     EXPECT_EQ(mEffect.getMasterVersion(), 2400);
     mLog.version = 0;
     EXPECT_EQ(AudioEffect::QueryHostVersion(Host), 0);
-    EXPECT_EQ(mLog.effects.back(), nullptr);  // asked before any record exists
+    EXPECT_EQ(mLog.effects.back(), nullptr); // asked before any record exists
     EXPECT_EQ(AudioEffect::QueryHostVersion(nullptr), 0);
 
     RecordingEffect orphan(nullptr);
@@ -416,4 +416,4 @@ TEST_F(VstSdkDispatcher, HostCallsCarryTheRecordAndTheirArguments) {
     EXPECT_EQ(orphan.callHost(audioMasterVersion), 0);
 }
 
-}  // namespace
+} // namespace

@@ -205,8 +205,12 @@ TEST_F(VstSdkModule, ChunksRoundTripAndRejectHostileBytes) {
     std::vector<unsigned char> wrongMagic = bank;
     wrongMagic[0] ^= 0xFF;
     const std::vector<std::vector<unsigned char>> hostile = {
-        {}, std::vector<unsigned char>(program.begin(), program.end() - 1), wrongMagic, nan,
-        std::vector<unsigned char>(4096, 0xFF), bank};
+        {},
+        std::vector<unsigned char>(program.begin(), program.end() - 1),
+        wrongMagic,
+        nan,
+        std::vector<unsigned char>(4096, 0xFF),
+        bank};
     for (std::size_t i = 0; i < hostile.size(); ++i) {
         SCOPED_TRACE(i);
         // The bank is hostile as a program chunk; everything else is as either.
@@ -287,7 +291,7 @@ TEST_F(VstSdkModule, EditorOpensIdlesAndCloses) {
     EXPECT_EQ(rect->left, 0);
     EXPECT_EQ(rect->bottom, 120);
     EXPECT_EQ(rect->right, 240);
-    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, nullptr), 1);  // opened without a window
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, nullptr), 1); // opened without a window
     plugin.dispatch(effEditIdle);
     plugin.dispatch(effEditIdle);
     EXPECT_EQ(plugin.idleCount(), 2);
@@ -309,11 +313,11 @@ TEST_F(VstSdkModule, FilesThatAreNoModulesAreRefused) {
     EXPECT_THROW(VstModule("/nonexistent/module.so"), VstHostError);
     EXPECT_THROW(VstModule("/etc/hostname"), VstHostError);
     try {
-        VstModule module("libm.so.6");  // a library, but not in this folder and no module
+        VstModule module("libm.so.6"); // a library, but not in this folder and no module
         FAIL();
     } catch (const VstHostError& error) {
         EXPECT_NE(std::string(error.what()).find("libm.so.6"), std::string::npos);
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,10 +16,19 @@ protected:
 TEST_F(FloatControl, FieldsReadBackAsSetAndOthersStay) {
     const struct {
         unsigned int value, mask;
-    } cases[] = {{_RC_UP, _MCW_RC},       {_RC_DOWN, _MCW_RC}, {_RC_CHOP, _MCW_RC},  {_RC_NEAR, _MCW_RC},
-                 {_PC_24, _MCW_PC},       {_PC_53, _MCW_PC},   {_PC_64, _MCW_PC},    {_IC_AFFINE, _MCW_IC},
-                 {_IC_PROJECTIVE, _MCW_IC}, {0, _EM_OVERFLOW}, {_EM_OVERFLOW, _EM_OVERFLOW},
-                 {_MCW_EM & ~_EM_ZERODIVIDE, _MCW_EM}, {_MCW_EM, _MCW_EM}};
+    } cases[] = {{_RC_UP, _MCW_RC},
+                 {_RC_DOWN, _MCW_RC},
+                 {_RC_CHOP, _MCW_RC},
+                 {_RC_NEAR, _MCW_RC},
+                 {_PC_24, _MCW_PC},
+                 {_PC_53, _MCW_PC},
+                 {_PC_64, _MCW_PC},
+                 {_IC_AFFINE, _MCW_IC},
+                 {_IC_PROJECTIVE, _MCW_IC},
+                 {0, _EM_OVERFLOW},
+                 {_EM_OVERFLOW, _EM_OVERFLOW},
+                 {_MCW_EM & ~_EM_ZERODIVIDE, _MCW_EM},
+                 {_MCW_EM, _MCW_EM}};
     for (const auto& c : cases) {
         const unsigned int before = _controlfp(0, 0);
         const unsigned int after = _controlfp(c.value, c.mask);

@@ -15,12 +15,23 @@ void Paint(GdiCanvas& canvas, const Art& art) {
         for (int x = 0; x < static_cast<int>(art[y].size()); ++x) {
             COLORREF c = RGB(255, 255, 255);
             switch (art[y][x]) {
-            case '#': c = RGB(0, 0, 0); break;
-            case 'r': c = RGB(255, 0, 0); break;
-            case 'g': c = RGB(0, 255, 0); break;
-            case 'b': c = RGB(0, 0, 255); break;
-            case 'y': c = RGB(255, 255, 0); break;
-            default: break;
+            case '#':
+                c = RGB(0, 0, 0);
+                break;
+            case 'r':
+                c = RGB(255, 0, 0);
+                break;
+            case 'g':
+                c = RGB(0, 255, 0);
+                break;
+            case 'b':
+                c = RGB(0, 0, 255);
+                break;
+            case 'y':
+                c = RGB(255, 255, 0);
+                break;
+            default:
+                break;
             }
             SetPixel(canvas.dc, x, y, c);
         }

@@ -29,15 +29,14 @@ TEST_P(GdiLineTest, LineToExcludesTheEndPixel) {
     EXPECT_EQ(canvas.Art(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, GdiLineTest,
-    ::testing::Values(LineCase{"Right", {{0, 0}, {3, 0}}, {"###.."}},
-                      LineCase{"Left", {{3, 0}, {0, 0}}, {".###."}},
-                      LineCase{"Down", {{1, 0}, {1, 3}}, {".#.", ".#.", ".#.", "..."}},
-                      LineCase{"Diagonal", {{0, 0}, {3, 3}}, {"#...", ".#..", "..#.", "...."}},
-                      LineCase{"ToItself", {{1, 1}, {1, 1}}, {"...", "...", "..."}},
-                      LineCase{"Corner", {{0, 0}, {3, 0}, {3, 2}}, {"####", "...#", "...."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, GdiLineTest,
+                         ::testing::Values(LineCase{"Right", {{0, 0}, {3, 0}}, {"###.."}},
+                                           LineCase{"Left", {{3, 0}, {0, 0}}, {".###."}},
+                                           LineCase{"Down", {{1, 0}, {1, 3}}, {".#.", ".#.", ".#.", "..."}},
+                                           LineCase{"Diagonal", {{0, 0}, {3, 3}}, {"#...", ".#..", "..#.", "...."}},
+                                           LineCase{"ToItself", {{1, 1}, {1, 1}}, {"...", "...", "..."}},
+                                           LineCase{"Corner", {{0, 0}, {3, 0}, {3, 2}}, {"####", "...#", "...."}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GdiDraw, PolylineDrawsEveryPointButTheLast) {
     GdiCanvas canvas(4, 3);

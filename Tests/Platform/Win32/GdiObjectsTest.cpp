@@ -96,15 +96,15 @@ std::vector<unsigned char> PackedBitmap(int width, int height, int bpp, const st
 
 TEST(GdiObjects, LoadBitmapDecodesResourceBitmaps) {
     // 24 bits, 2 x 2: bottom row blue, red; top row green, white (B, G, R order, rows padded).
-    static const std::vector<unsigned char> rgb = PackedBitmap(
-        2, 2, 24, {}, {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, /* top: */ 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0});
+    static const std::vector<unsigned char> rgb =
+        PackedBitmap(2, 2, 24, {}, {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, /* top: */ 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0});
     // 8 bits with a two-colour table, 3 x 1: index 1, 0, 1.
     static const std::vector<unsigned char> indexed =
         PackedBitmap(3, 1, 8, {0, 0, 0, 0, 0, 0xFF, 0xFF, 0}, {1, 0, 1, 0});
     static const std::vector<unsigned char> truncated(rgb.begin(), rgb.end() - 4);
     static const Win32ResourceEntry kEntries[] = {{2, 9101, rgb.data(), rgb.size()},
-                                                 {2, 9102, indexed.data(), indexed.size()},
-                                                 {2, 9103, truncated.data(), truncated.size()}};
+                                                  {2, 9102, indexed.data(), indexed.size()},
+                                                  {2, 9103, truncated.data(), truncated.size()}};
     Win32RegisterResources(kEntries, 3);
 
     HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(9101));

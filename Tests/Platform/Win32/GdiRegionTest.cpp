@@ -45,13 +45,14 @@ TEST_P(GdiCombineTest, CombinesTwoOverlappingRectangles) {
     DeleteObject(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GdiCombineTest,
-                         ::testing::Values(CombineCase{"Or", RGN_OR, COMPLEXREGION, {"###...", "#####.", "..###.", "......"}},
-                                           CombineCase{"And", RGN_AND, SIMPLEREGION, {"......", "..#...", "......", "......"}},
-                                           CombineCase{"Diff", RGN_DIFF, COMPLEXREGION, {"###...", "##....", "......", "......"}},
-                                           CombineCase{"Xor", RGN_XOR, COMPLEXREGION, {"###...", "##.##.", "..###.", "......"}},
-                                           CombineCase{"Copy", RGN_COPY, SIMPLEREGION, {"###...", "###...", "......", "......"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GdiCombineTest,
+    ::testing::Values(CombineCase{"Or", RGN_OR, COMPLEXREGION, {"###...", "#####.", "..###.", "......"}},
+                      CombineCase{"And", RGN_AND, SIMPLEREGION, {"......", "..#...", "......", "......"}},
+                      CombineCase{"Diff", RGN_DIFF, COMPLEXREGION, {"###...", "##....", "......", "......"}},
+                      CombineCase{"Xor", RGN_XOR, COMPLEXREGION, {"###...", "##.##.", "..###.", "......"}},
+                      CombineCase{"Copy", RGN_COPY, SIMPLEREGION, {"###...", "###...", "......", "......"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GdiRegion, UnionOfTouchingRectanglesIsOneRectangle) {
     HRGN a = CreateRectRgn(0, 0, 2, 3);

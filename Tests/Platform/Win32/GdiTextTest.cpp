@@ -22,8 +22,8 @@ namespace {
 
 HFONT ArialAtPoints(HDC dc, int points) {
     return CreateFont(-MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                      VARIABLE_PITCH | FF_SWISS, "Arial");
+                      DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                      "Arial");
 }
 
 #if !defined(_WIN32)

@@ -72,8 +72,9 @@ TEST(KernelMutexTest, ClosedOrForeignHandlesFailWithoutHarm) {
 
 TEST(KernelModuleTest, ModuleOfAnAddressNamesItsFileAndFindsItsFunctions) {
     HMODULE module = nullptr;
-    ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   reinterpret_cast<LPCSTR>(&ThrumvaneKernelTestProbe), &module));
+    ASSERT_TRUE(
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(&ThrumvaneKernelTestProbe), &module));
     EXPECT_EQ(module, GetModuleHandleA(nullptr));
     char name[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(module, name, MAX_PATH);

@@ -70,8 +70,8 @@ protected:
         wc.lpfnWndProc = Plain;
         wc.lpszClassName = "Editor Test Class";
         RegisterClass(&wc);
-        editor = CreateWindowEx(0, "Editor Test Class", "Window", WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+        editor = CreateWindowEx(0, "Editor Test Class", "Window", WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                nullptr);
         font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                           PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
         gEntry = &entry;
@@ -184,9 +184,9 @@ TEST_F(EditTest, X11KeysTypeEveryCharacterOfATypedValue) {
         unsigned long keysym, base;
         char c;
     } signs[] = {
-        {XK_minus, XK_minus, '-'},           {XK_KP_Subtract, XK_KP_Subtract, '-'}, {XK_plus, XK_equal, '+'},
-        {XK_KP_Add, XK_KP_Add, '+'},         {XK_period, XK_period, '.'},           {XK_KP_Decimal, XK_KP_Delete, '.'},
-        {XK_comma, XK_comma, ','},           {XK_KP_Separator, XK_KP_Delete, ','},  {XK_space, XK_space, ' '},
+        {XK_minus, XK_minus, '-'},   {XK_KP_Subtract, XK_KP_Subtract, '-'}, {XK_plus, XK_equal, '+'},
+        {XK_KP_Add, XK_KP_Add, '+'}, {XK_period, XK_period, '.'},           {XK_KP_Decimal, XK_KP_Delete, '.'},
+        {XK_comma, XK_comma, ','},   {XK_KP_Separator, XK_KP_Delete, ','},  {XK_space, XK_space, ' '},
         {XK_mu, XK_m, '\xB5'}, // AltGr+M
         {XK_E, XK_e, 'E'},
     };

@@ -122,8 +122,8 @@ TEST(UserX11, ChildWindowOfAHostWindowPaintsAndReceivesClicks) {
     EXPECT_EQ(cursor.y, 25);
 
     // Typing into an "EDIT" child that has the keyboard focus.
-    HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 80, 20, child, nullptr,
-                               nullptr, nullptr);
+    HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 80, 20, child, nullptr, nullptr,
+                               nullptr);
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(PumpUntil(host, [&] {
         XWindowAttributes a{};

@@ -32,8 +32,7 @@ struct BitmapHeader {
 
 class EmbeddedBitmap {
 public:
-    explicit EmbeddedBitmap(unsigned id)
-    {
+    explicit EmbeddedBitmap(unsigned id) {
         RegisterThrumvaneResources();
         const Win32ResourceEntry* entry = Win32FindResourceEntry(2, id);
         if (!entry || !entry->data || entry->size < 40)
@@ -51,20 +50,22 @@ public:
     const BitmapHeader& Header() const { return mHeader; }
     int Width() const { return mHeader.width; }
     int Height() const { return mHeader.height; }
-    std::size_t Stride() const { return (static_cast<std::size_t>(mHeader.width) * (mHeader.bitCount / 8) + 3) & ~std::size_t{3}; }
+    std::size_t Stride() const {
+        return (static_cast<std::size_t>(mHeader.width) * (mHeader.bitCount / 8) + 3) & ~std::size_t{3};
+    }
 
     // (x, y) with y downwards, as the editor addresses the picture.
-    Pixel At(int x, int y) const
-    {
+    Pixel At(int x, int y) const {
         const std::size_t row = static_cast<std::size_t>(mHeader.height - 1 - y);
-        const unsigned char* p = mData + mHeader.headerSize + row * Stride() + static_cast<std::size_t>(x) * (mHeader.bitCount / 8);
+        const unsigned char* p =
+            mData + mHeader.headerSize + row * Stride() + static_cast<std::size_t>(x) * (mHeader.bitCount / 8);
         return Pixel{p[2], p[1], p[0]};
     }
 
 private:
-    std::uint32_t U32(std::size_t at) const
-    {
-        return mData[at] | (mData[at + 1] << 8) | (mData[at + 2] << 16) | (static_cast<std::uint32_t>(mData[at + 3]) << 24);
+    std::uint32_t U32(std::size_t at) const {
+        return mData[at] | (mData[at + 1] << 8) | (mData[at + 2] << 16) |
+               (static_cast<std::uint32_t>(mData[at + 3]) << 24);
     }
     std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(mData[at] | (mData[at + 1] << 8)); }
 
@@ -73,8 +74,7 @@ private:
 };
 
 // Mean luminance of a rectangle.
-inline double MeanLuminance(const EmbeddedBitmap& bitmap, int x, int y, int w, int h)
-{
+inline double MeanLuminance(const EmbeddedBitmap& bitmap, int x, int y, int w, int h) {
     double sum = 0;
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i)

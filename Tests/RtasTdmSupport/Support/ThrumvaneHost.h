@@ -19,8 +19,7 @@ constexpr OSType kMonoType = FourCharCode("mnRT");
 constexpr std::int32_t kNumParameters = 57;
 
 // The parameter ids in the order of their records (and host controls 2 to 58).
-inline const std::vector<std::uint32_t>& ParameterIds()
-{
+inline const std::vector<std::uint32_t>& ParameterIds() {
     static const std::vector<std::uint32_t> ids = {
         'kins', 'krms', 'look', 'kfT1', 'kfE1', 'kfF1', 'kfg1', 'kfS1', 'kfT2', 'kfE2', 'kfF2', 'kfg2',
         'kfS2', 'kfT3', 'kfE3', 'kfF3', 'kfg3', 'kfS3', 'kgan', 'kAud', 'inGn', 'outG', 'outA', 'limT',
@@ -31,8 +30,7 @@ inline const std::vector<std::uint32_t>& ParameterIds()
 }
 
 // The host control of a parameter id.
-inline std::int32_t ControlOf(std::uint32_t id)
-{
+inline std::int32_t ControlOf(std::uint32_t id) {
     const auto& ids = ParameterIds();
     for (std::size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == id)
@@ -40,8 +38,7 @@ inline std::int32_t ControlOf(std::uint32_t id)
     return 0;
 }
 
-inline std::vector<float> Sine(std::size_t frames, double frequency, double amplitude, double rate = 48000.0)
-{
+inline std::vector<float> Sine(std::size_t frames, double frequency, double amplitude, double rate = 48000.0) {
     std::vector<float> signal(frames);
     for (std::size_t i = 0; i < frames; ++i)
         signal[i] = float(amplitude * std::sin(2.0 * M_PI * frequency * double(i) / rate));
@@ -49,8 +46,7 @@ inline std::vector<float> Sine(std::size_t frames, double frequency, double ampl
 }
 
 // The largest magnitude of a stretch of a signal.
-inline double Peak(const std::vector<float>& signal, std::size_t from, std::size_t to)
-{
+inline double Peak(const std::vector<float>& signal, std::size_t from, std::size_t to) {
     double peak = 0.0;
     for (std::size_t i = from; i < to && i < signal.size(); ++i)
         peak = std::max(peak, std::fabs(double(signal[i])));
@@ -66,14 +62,12 @@ inline double Peak(const std::vector<float>& signal, std::size_t from, std::size
 // reload. Tests of loading and opening use Load, which gives the test a module of its own.
 class ThrumvaneHost : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         module.reset();
         environment.reset();
     }
 
-    void Load(bool offerRegistration = true)
-    {
+    void Load(bool offerRegistration = true) {
         // One host environment at a time in a process.
         ASSERT_EQ(sharedModule, nullptr) << "a test program uses either Load or Instance";
         module.reset();
@@ -83,8 +77,7 @@ protected:
     }
 
     // An initialised instance of the type from the program's open module.
-    std::unique_ptr<PtInstance> Instance(OSType type, double sampleRate = 48000.0)
-    {
+    std::unique_ptr<PtInstance> Instance(OSType type, double sampleRate = 48000.0) {
         if (!sharedModule) {
             sharedEnvironment = new PtHostEnvironment(PtHostEnvironment::Options{"", true});
             sharedModule = new PtModule(*sharedEnvironment, THRUMVANE_RTAS_MODULE);
@@ -94,8 +87,7 @@ protected:
     }
 
     // Sets a control by its parameter id from a value text, as a user types it.
-    static void Set(PtInstance& instance, std::uint32_t id, const std::string& text)
-    {
+    static void Set(PtInstance& instance, std::uint32_t id, const std::string& text) {
         const std::int32_t control = Thrumvane::ControlOf(id);
         ASSERT_NE(control, 0);
         ASSERT_EQ(instance.SetValueText(control, text), 0) << text;

@@ -21,9 +21,9 @@ using TestGainModule::RightFactor;
 class HostTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        mDir = std::filesystem::temp_directory_path() /
-               ("thrumvane-host-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mDir =
+            std::filesystem::temp_directory_path() / ("thrumvane-host-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(mDir);
         mIn = path("in.wav");
         for (std::size_t i = 0; i < kFrames; ++i) {
@@ -68,8 +68,8 @@ TEST_F(HostTool, HelpDescribesEveryCommand) {
     for (const char* form : {"--help", "help"}) {
         const ProgramResult r = host({form});
         EXPECT_EQ(r.status, 0);
-        for (const char* word : {"Usage:", "info MODULE", "process MODULE IN.wav OUT.wav", "chunk save",
-                                 "chunk load", "--program", "--set KEY=VALUE", "--block", "--in-place"})
+        for (const char* word : {"Usage:", "info MODULE", "process MODULE IN.wav OUT.wav", "chunk save", "chunk load",
+                                 "--program", "--set KEY=VALUE", "--block", "--in-place"})
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
@@ -77,12 +77,11 @@ TEST_F(HostTool, HelpDescribesEveryCommand) {
 TEST_F(HostTool, InfoListsTheRecordParametersAndPrograms) {
     const ProgramResult r = host({"info", mModule});
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* line : {"Effect:         Test Gain\n", "Vendor:         Thrumvane Tests\n",
-                             "Unique id:      'TgGn' 0x5467476E\n", "Inputs:         2\n",
-                             "Outputs:        2\n", "Latency:        44 samples\n",
-                             "Flags:          0x00000039 editor mono replacing chunks\n",
-                             "Parameters:     2\n", "Programs:       2 (current 0: Unity)\n",
-                             "    1  Quiet Left\n"})
+    for (const char* line :
+         {"Effect:         Test Gain\n", "Vendor:         Thrumvane Tests\n", "Unique id:      'TgGn' 0x5467476E\n",
+          "Inputs:         2\n", "Outputs:        2\n", "Latency:        44 samples\n",
+          "Flags:          0x00000039 editor mono replacing chunks\n", "Parameters:     2\n",
+          "Programs:       2 (current 0: Unity)\n", "    1  Quiet Left\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     EXPECT_NE(r.out.find("    0  Gain                     0.0          dB       0.666667"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("    1  Balance                  0            %        0.500000"), std::string::npos) << r.out;
@@ -91,13 +90,12 @@ TEST_F(HostTool, InfoListsTheRecordParametersAndPrograms) {
 TEST_F(HostTool, ProcessesOutOfPlaceInPlaceAndAccumulatingAlike) {
     const double left = LeftFactor(0.5, 0.25), right = RightFactor(0.5, 0.25);
     const std::vector<std::vector<std::string>> runs = {
-        {"--block", "64"}, {"--block", "37", "--in-place"}, {"--block", "1", "--accumulate"},
-        {"--block", "4096"}};
+        {"--block", "64"}, {"--block", "37", "--in-place"}, {"--block", "1", "--accumulate"}, {"--block", "4096"}};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(i);
         const std::string out = path("out" + std::to_string(i) + ".wav");
-        std::vector<std::string> argv{TestGainModule::HostToolPath(), "process", mModule, mIn, out,
-                                      "--set", "gain=0.5", "--set", "1=0.25"};
+        std::vector<std::string> argv{
+            TestGainModule::HostToolPath(), "process", mModule, mIn, out, "--set", "gain=0.5", "--set", "1=0.25"};
         argv.insert(argv.end(), runs[i].begin(), runs[i].end());
         const ProgramResult r = RunProgram(argv);
         ASSERT_EQ(r.status, 0) << r.err;
@@ -190,8 +188,8 @@ std::vector<std::uint32_t> ReadPng(const std::string& file, unsigned& width, uns
 }
 
 TEST_F(HostTool, EditorOpensInAnX11WindowAndWritesItsPicture) {
-    const ProgramResult headless = RunProgram({TestGainModule::HostToolPath(), "editor", mModule, path("x.png")},
-                                              {"DISPLAY"});
+    const ProgramResult headless =
+        RunProgram({TestGainModule::HostToolPath(), "editor", mModule, path("x.png")}, {"DISPLAY"});
     EXPECT_EQ(headless.status, 1);
     EXPECT_NE(headless.err.find("no X display"), std::string::npos) << headless.err;
 
@@ -199,9 +197,9 @@ TEST_F(HostTool, EditorOpensInAnX11WindowAndWritesItsPicture) {
     if (server.display().empty())
         GTEST_SKIP() << "no Xvfb to open an editor in";
     const std::string picture = path("editor.png");
-    const ProgramResult r = RunProgram({TestGainModule::HostToolPath(), "editor", mModule, picture, "--set",
-                                        "gain=0.5", "--idle-ms", "200"},
-                                       {"DISPLAY=" + server.display()});
+    const ProgramResult r = RunProgram(
+        {TestGainModule::HostToolPath(), "editor", mModule, picture, "--set", "gain=0.5", "--idle-ms", "200"},
+        {"DISPLAY=" + server.display()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("(240 x 120)"), std::string::npos) << r.out;
     unsigned width = 0, height = 0;
@@ -214,4 +212,4 @@ TEST_F(HostTool, EditorOpensInAnX11WindowAndWritesItsPicture) {
     EXPECT_EQ(pixels[119 * 240 + 239], 0x000080u);
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,7 @@
 
 namespace {
 
-std::vector<float> Sine(std::size_t frames, double frequency, double amplitude)
-{
+std::vector<float> Sine(std::size_t frames, double frequency, double amplitude) {
     std::vector<float> signal(frames);
     for (std::size_t i = 0; i < frames; ++i)
         signal[i] = float(amplitude * std::sin(2.0 * M_PI * frequency * double(i) / 48000.0));
@@ -24,8 +23,7 @@ constexpr std::int32_t kOn = PlugInLib::kControlValueMax;
 
 using PtHostAudio = TestGainHost;
 
-TEST_F(PtHostAudio, GainAppliesInEveryHostBlockSize)
-{
+TEST_F(PtHostAudio, GainAppliesInEveryHostBlockSize) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "-6"), 0);
     std::vector<std::vector<float>> input = {Sine(10000, 440.0, 0.5), Sine(10000, 660.0, 0.25)};
@@ -40,8 +38,7 @@ TEST_F(PtHostAudio, GainAppliesInEveryHostBlockSize)
     }
 }
 
-TEST_F(PtHostAudio, InstancesKeepTheirOwnSettings)
-{
+TEST_F(PtHostAudio, InstancesKeepTheirOwnSettings) {
     std::unique_ptr<PtInstance> quiet = Instance(TestGain::kStereoType);
     std::unique_ptr<PtInstance> loud = Instance(TestGain::kStereoType);
     ASSERT_EQ(quiet->SetValueText(TestGain::kGain, "-12"), 0);
@@ -53,8 +50,7 @@ TEST_F(PtHostAudio, InstancesKeepTheirOwnSettings)
     EXPECT_NEAR(b[1][20], input[1][20] * Decibels(6.0), 1e-6);
 }
 
-TEST_F(PtHostAudio, TheSideChainIsUsedOnlyWhileConnected)
-{
+TEST_F(PtHostAudio, TheSideChainIsUsedOnlyWhileConnected) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kMonoType);
     ASSERT_EQ(instance->GetSideChainInputIndex(), 1);
     ASSERT_EQ(instance->SetValue(TestGain::kUseKey, kOn), 0);
@@ -75,8 +71,7 @@ TEST_F(PtHostAudio, TheSideChainIsUsedOnlyWhileConnected)
     EXPECT_EQ(output[0], input[0]);
 }
 
-TEST_F(PtHostAudio, MissingConnectionsAreSilenceAndScratch)
-{
+TEST_F(PtHostAudio, MissingConnectionsAreSilenceAndScratch) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     std::vector<float> left = Sine(300, 440.0, 0.5), outLeft(300, 9.0f);
     // Right input and right output not connected; side chain absent.
@@ -91,8 +86,7 @@ TEST_F(PtHostAudio, MissingConnectionsAreSilenceAndScratch)
     EXPECT_EQ(instance->Render(tooFew, tooFew, 300), 300) << "a short connection list reads as missing ones";
 }
 
-TEST_F(PtHostAudio, TheMasterBypassPassesTheInput)
-{
+TEST_F(PtHostAudio, TheMasterBypassPassesTheInput) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "12"), 0);
     ASSERT_EQ(instance->SetBypass(true), 0);
@@ -105,8 +99,7 @@ TEST_F(PtHostAudio, TheMasterBypassPassesTheInput)
     EXPECT_NEAR(output[0][100], input[0][100] * Decibels(12.0), 1e-5);
 }
 
-TEST_F(PtHostAudio, MetersReachTheHostScaledAndClipsLightTheClipIndication)
-{
+TEST_F(PtHostAudio, MetersReachTheHostScaledAndClipsLightTheClipIndication) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kMonoType);
     std::vector<PtInstance::MeterDescription> meters = instance->GetMeters();
     ASSERT_EQ(meters.size(), 2u);
@@ -127,16 +120,14 @@ TEST_F(PtHostAudio, MetersReachTheHostScaledAndClipsLightTheClipIndication)
     EXPECT_FALSE(instance->IsClipIndicated());
 }
 
-TEST_F(PtHostAudio, LatencyIsWhatTheDelayHookReports)
-{
+TEST_F(PtHostAudio, LatencyIsWhatTheDelayHookReports) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     EXPECT_EQ(instance->GetDelaySamples(), 0);
     ASSERT_EQ(instance->SetValueText(TestGain::kLatency, "100"), 0);
     EXPECT_EQ(instance->GetDelaySamples(), 100);
 }
 
-TEST_F(PtHostAudio, CallsBeforeInitialisationDoNoHarm)
-{
+TEST_F(PtHostAudio, CallsBeforeInitialisationDoNoHarm) {
     Load();
     ASSERT_EQ(module->Open(), 0);
     std::unique_ptr<PtInstance> instance = module->CreateUninitializedInstance(module->FindType(TestGain::kMonoType));

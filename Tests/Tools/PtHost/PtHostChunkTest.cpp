@@ -10,21 +10,18 @@ namespace {
 
 constexpr OSType kElck = FourCharCode("elck");
 
-std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at)
-{
-    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) | (std::uint32_t(bytes[at + 2]) << 8) |
-           bytes[at + 3];
+std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+           (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
 }
 
-std::int32_t Native(const std::vector<unsigned char>& bytes, std::size_t at)
-{
+std::int32_t Native(const std::vector<unsigned char>& bytes, std::size_t at) {
     std::int32_t value;
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
 }
 
-void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value)
-{
+void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + std::size_t(i)] = static_cast<unsigned char>(value >> (24 - 8 * i));
 }
@@ -33,8 +30,7 @@ void PutBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32
 
 using PtHostChunk = TestGainHost;
 
-TEST_F(PtHostChunk, TheControlSettingsChunkHoldsEveryControlByIdAfterTheHeader)
-{
+TEST_F(PtHostChunk, TheControlSettingsChunkHoldsEveryControlByIdAfterTheHeader) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "-3"), 0);
     EXPECT_EQ(instance->GetChunks(), (std::vector<std::pair<std::uint32_t, std::string>>{{kElck, "Control Settings"}}));
@@ -58,8 +54,7 @@ TEST_F(PtHostChunk, TheControlSettingsChunkHoldsEveryControlByIdAfterTheHeader)
     }
 }
 
-TEST_F(PtHostChunk, RestoringStartsABatchBeforeTheFirstControlValue)
-{
+TEST_F(PtHostChunk, RestoringStartsABatchBeforeTheFirstControlValue) {
     std::unique_ptr<PtInstance> source = Instance(TestGain::kStereoType);
     ASSERT_EQ(source->SetValueText(TestGain::kGain, "-3"), 0);
     ASSERT_EQ(source->SetValueText(TestGain::kLatency, "64"), 0);
@@ -75,7 +70,9 @@ TEST_F(PtHostChunk, RestoringStartsABatchBeforeTheFirstControlValue)
     EXPECT_EQ(events[0].control, TestGain::kBatches) << "the batch is begun before anything is applied";
     // The plug-in answers every update with its 'last' control: first the batch count's own,
     // then each restored control in order.
-    auto last = [](std::int32_t control) { return std::int32_t(std::llround(control / 100.0 * PlugInLib::kControlValueMax)); };
+    auto last = [](std::int32_t control) {
+        return std::int32_t(std::llround(control / 100.0 * PlugInLib::kControlValueMax));
+    };
     std::vector<std::int32_t> updated;
     for (std::size_t i = 1; i < events.size(); ++i)
         if (events[i].control == TestGain::kLastHost)
@@ -83,8 +80,7 @@ TEST_F(PtHostChunk, RestoringStartsABatchBeforeTheFirstControlValue)
     EXPECT_EQ(updated, (std::vector<std::int32_t>{last(5), last(1), last(2), last(3), last(4), last(5)}));
 }
 
-TEST_F(PtHostChunk, MalformedChunksAreRefusedAndChangeNoControl)
-{
+TEST_F(PtHostChunk, MalformedChunksAreRefusedAndChangeNoControl) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "5"), 0);
     std::vector<unsigned char> good = instance->SaveSettings();
@@ -108,8 +104,7 @@ TEST_F(PtHostChunk, MalformedChunksAreRefusedAndChangeNoControl)
     EXPECT_EQ(instance->GetValueText(TestGain::kGain, 31), "5.0 dB");
 }
 
-TEST_F(PtHostChunk, ControlsTheChunkDoesNotKnowAreSkipped)
-{
+TEST_F(PtHostChunk, ControlsTheChunkDoesNotKnowAreSkipped) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     std::vector<unsigned char> settings = instance->SaveSettings();
     // Rename the gain entry: it no longer matches, the others still do.
@@ -121,8 +116,7 @@ TEST_F(PtHostChunk, ControlsTheChunkDoesNotKnowAreSkipped)
     EXPECT_EQ(instance->GetDelaySamples(), 4096);
 }
 
-TEST_F(PtHostChunk, UnknownChunksAreAnsweredWithoutHarm)
-{
+TEST_F(PtHostChunk, UnknownChunksAreAnsweredWithoutHarm) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     std::int32_t result = 0;
     EXPECT_TRUE(instance->GetChunk(FourCharCode("qxtv"), &result).empty());

@@ -10,8 +10,7 @@ namespace {
 
 using Event = PtInstance::Event;
 
-std::int32_t Discrete(const PtInstance& instance, std::int32_t control, std::int32_t value)
-{
+std::int32_t Discrete(const PtInstance& instance, std::int32_t control, std::int32_t value) {
     // Discrete positions: value / steps of the full range, rounded.
     double steps = instance.DescribeControl(control).numSteps;
     return std::int32_t(std::llround(value / steps * PlugInLib::kControlValueMax));
@@ -21,8 +20,7 @@ std::int32_t Discrete(const PtInstance& instance, std::int32_t control, std::int
 
 using PtHostControls = TestGainHost;
 
-TEST_F(PtHostControls, ControlsAreListedInOrderWithTheMasterBypassFirst)
-{
+TEST_F(PtHostControls, ControlsAreListedInOrderWithTheMasterBypassFirst) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->GetNumControls(), 6);
     EXPECT_EQ(instance->GetMasterBypassControl(), 1);
@@ -63,8 +61,7 @@ TEST_F(PtHostControls, ControlsAreListedInOrderWithTheMasterBypassFirst)
     EXPECT_EQ(instance->FindControl(FourCharCode("none")), 0);
 }
 
-TEST_F(PtHostControls, AutomationReachesThePlugInAndItsAnswersReachTheHost)
-{
+TEST_F(PtHostControls, AutomationReachesThePlugInAndItsAnswersReachTheHost) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kMonoType);
     ASSERT_EQ(instance->SetValueText(TestGain::kGain, "-6"), 0);
     EXPECT_EQ(instance->GetValueText(TestGain::kGain, 31), "-6.0 dB");
@@ -81,8 +78,7 @@ TEST_F(PtHostControls, AutomationReachesThePlugInAndItsAnswersReachTheHost)
     EXPECT_TRUE(instance->TakeEvents().empty()) << "refused changes reach nobody";
 }
 
-TEST_F(PtHostControls, AnEditorChangeIsTouchedSetAndReleasedInThatOrder)
-{
+TEST_F(PtHostControls, AnEditorChangeIsTouchedSetAndReleasedInThatOrder) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_TRUE(instance->HandlesKeyStroke('+'));
     std::vector<Event> events = instance->TakeEvents();
@@ -98,8 +94,7 @@ TEST_F(PtHostControls, AnEditorChangeIsTouchedSetAndReleasedInThatOrder)
     EXPECT_FALSE(instance->HandlesKeyStroke('x'));
 }
 
-TEST_F(PtHostControls, HighlightsAndTheSurfacePageUseTheLibrarysOwnAnswers)
-{
+TEST_F(PtHostControls, HighlightsAndTheSurfacePageUseTheLibrarysOwnAnswers) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     EXPECT_EQ(instance->SetControlHighlight(2, 1, 3), 0);
     instance->StoreControlHighlight(2, 1, 3);
@@ -111,8 +106,7 @@ TEST_F(PtHostControls, HighlightsAndTheSurfacePageUseTheLibrarysOwnAnswers)
     EXPECT_EQ(instance->GetControlSurfaceMapping(0, 5, &id, &flags), PlugInLib::kBadControlNumber);
 }
 
-TEST_F(PtHostControls, TheViewOpensInAPortAndAsksForRedrawsOnlyThere)
-{
+TEST_F(PtHostControls, TheViewOpensInAPortAndAsksForRedrawsOnlyThere) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_TRUE(instance->HasCustomView());
     PlugInHostAbi::ViewRect size{};

@@ -4,8 +4,7 @@
 
 using PtHostLimitsCheck = TestGainHost;
 
-TEST_F(PtHostLimitsCheck, TheTestModuleKeepsEveryLimit)
-{
+TEST_F(PtHostLimitsCheck, TheTestModuleKeepsEveryLimit) {
     std::unique_ptr<PtInstance> stereo = Instance(TestGain::kStereoType);
     std::unique_ptr<PtInstance> mono = Instance(TestGain::kMonoType);
     EXPECT_EQ(PtHostLimits::CheckGroup(*module), std::vector<std::string>{});
@@ -13,8 +12,7 @@ TEST_F(PtHostLimitsCheck, TheTestModuleKeepsEveryLimit)
     EXPECT_EQ(PtHostLimits::CheckInstance(*mono), std::vector<std::string>{});
 }
 
-TEST(PtHostLimits, NamesAreCountedAndMeasured)
-{
+TEST(PtHostLimits, NamesAreCountedAndMeasured) {
     struct Case {
         const char* names;
         std::size_t problems;

@@ -14,8 +14,7 @@ std::string ResourceFile() { return std::string(THRUMVANE_TEST_GAIN_RTAS) + ".rs
 
 using PtHostModule = TestGainHost;
 
-TEST_F(PtHostModule, TheResourceConverterSwapsItsOwnTypesOnly)
-{
+TEST_F(PtHostModule, TheResourceConverterSwapsItsOwnTypesOnly) {
     Load();
     ASSERT_EQ(module->Open(), 0);
     unsigned char known[4] = {1, 2, 3, 4};
@@ -26,8 +25,7 @@ TEST_F(PtHostModule, TheResourceConverterSwapsItsOwnTypesOnly)
     EXPECT_EQ(std::memcmp(other, "\1\2\3\4", 4), 0);
 }
 
-TEST_F(PtHostModule, TheGroupNamesTheMakerAndDeclaresItsTypesInOrder)
-{
+TEST_F(PtHostModule, TheGroupNamesTheMakerAndDeclaresItsTypesInOrder) {
     Load();
     ASSERT_EQ(module->Open(), 0);
     PlugInHostAbi::Group* group = module->GetGroup();
@@ -66,8 +64,7 @@ TEST_F(PtHostModule, TheGroupNamesTheMakerAndDeclaresItsTypesInOrder)
     }
 }
 
-TEST_F(PtHostModule, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless)
-{
+TEST_F(PtHostModule, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_TRUE(instance->IsAlive());
     EXPECT_EQ(module->Close(), 0);
@@ -80,8 +77,7 @@ TEST_F(PtHostModule, ClosingTheModuleUnderLiveInstancesLeavesThemHarmless)
     EXPECT_TRUE(module->Unload());
 }
 
-TEST_F(PtHostModule, AnEnvironmentEndingFirstUnloadsItsModules)
-{
+TEST_F(PtHostModule, AnEnvironmentEndingFirstUnloadsItsModules) {
     for (bool registration : {true, false}) {
         SCOPED_TRACE(registration);
         Load(registration);
@@ -97,8 +93,7 @@ TEST_F(PtHostModule, AnEnvironmentEndingFirstUnloadsItsModules)
     }
 }
 
-TEST_F(PtHostModule, AHostWithoutItsLibrariesIsRefused)
-{
+TEST_F(PtHostModule, AHostWithoutItsLibrariesIsRefused) {
     auto missing = [] { PtHostEnvironment environment(PtHostEnvironment::Options{"/nonexistent", true}); };
     EXPECT_THROW(missing(), PtHostError);
     EXPECT_EQ(PtHostEnvironment::Current(), nullptr);

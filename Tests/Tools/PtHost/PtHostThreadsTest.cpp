@@ -9,8 +9,7 @@
 
 using PtHostThreads = TestGainHost;
 
-TEST_F(PtHostThreads, AudioAutomationAndEditingRunTogether)
-{
+TEST_F(PtHostThreads, AudioAutomationAndEditingRunTogether) {
     std::unique_ptr<PtInstance> instance = Instance(TestGain::kStereoType);
     ASSERT_EQ(instance->SetSideChainConnected(true), 1);
     std::atomic<bool> stop{false};
@@ -18,7 +17,8 @@ TEST_F(PtHostThreads, AudioAutomationAndEditingRunTogether)
 
     std::thread audio([&] {
         std::vector<float> left(512, 0.25f), right(512, -0.25f), key(512, 0.5f), outLeft(512), outRight(512);
-        std::vector<float*> inputs = {left.data(), right.data(), key.data()}, outputs = {outLeft.data(), outRight.data()};
+        std::vector<float*> inputs = {left.data(), right.data(), key.data()},
+                            outputs = {outLeft.data(), outRight.data()};
         const float largest = 0.25f * float(std::pow(10.0, 24.0 / 20.0)) + 1e-4f;
         while (!stop) {
             if (instance->Render(inputs, outputs, 512) != 512)

@@ -20,8 +20,7 @@ struct ToolRun {
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-ToolRun Tool(const std::string& arguments, const std::string& environment = "")
-{
+ToolRun Tool(const std::string& arguments, const std::string& environment = "") {
     std::string command = environment + " " + Quote(THRUMVANE_PTHOST_TOOL) + " " + arguments + " 2>&1";
     ToolRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -35,13 +34,11 @@ ToolRun Tool(const std::string& arguments, const std::string& environment = "")
     return run;
 }
 
-std::filesystem::path TempPath(const std::string& name)
-{
+std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("thrumvane-pthost-" + std::to_string(getpid()) + "-" + name);
 }
 
-void WriteStereo(const std::filesystem::path& path, const std::vector<float>& interleaved)
-{
+void WriteStereo(const std::filesystem::path& path, const std::vector<float>& interleaved) {
     SF_INFO info{};
     info.channels = 2;
     info.samplerate = 48000;
@@ -52,8 +49,7 @@ void WriteStereo(const std::filesystem::path& path, const std::vector<float>& in
     sf_close(file);
 }
 
-std::vector<float> ReadAll(const std::filesystem::path& path, int* channels)
-{
+std::vector<float> ReadAll(const std::filesystem::path& path, int* channels) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
@@ -67,24 +63,24 @@ std::vector<float> ReadAll(const std::filesystem::path& path, int* channels)
 
 } // namespace
 
-TEST(PtHostTool, ListsTheGroupTypesAndControls)
-{
+TEST(PtHostTool, ListsTheGroupTypesAndControls) {
     for (const char* registration : {"", "--no-registration "}) {
         SCOPED_TRACE(registration);
         ToolRun run = Tool(std::string(registration) + Quote(THRUMVANE_TEST_GAIN_RTAS) + " info");
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("type 0 'StTG' product 'TGan' \"Test Gain|TGain|TG\" options 8 30 5 stems 1 1 0 code 'rt71' text MonoPageTables"),
+        EXPECT_NE(run.output.find("type 0 'StTG' product 'TGan' \"Test Gain|TGain|TG\" options 8 30 5 stems 1 1 0 code "
+                                  "'rt71' text MonoPageTables"),
                   std::string::npos)
             << run.output;
-        EXPECT_NE(run.output.find("control 2 'gain' continuous 'levl' -24..24 steps 480 automatable \"Gain|Gn\" = 0.0 dB"),
-                  std::string::npos);
+        EXPECT_NE(
+            run.output.find("control 2 'gain' continuous 'levl' -24..24 steps 480 automatable \"Gain|Gn\" = 0.0 dB"),
+            std::string::npos);
         EXPECT_NE(run.output.find("chunk 'elck' \"Control Settings\""), std::string::npos);
         EXPECT_EQ(run.output.find("problem"), std::string::npos) << run.output;
     }
 }
 
-TEST(PtHostTool, ProcessesAFileWithSettingsAndSavesThem)
-{
+TEST(PtHostTool, ProcessesAFileWithSettingsAndSavesThem) {
     std::filesystem::path in = TempPath("in.wav"), out = TempPath("out.wav"), settings = TempPath("settings.bin");
     std::vector<float> signal(2 * 3000);
     for (std::size_t i = 0; i < signal.size(); ++i)
@@ -92,7 +88,7 @@ TEST(PtHostTool, ProcessesAFileWithSettingsAndSavesThem)
     WriteStereo(in, signal);
 
     ToolRun run = Tool(Quote(THRUMVANE_TEST_GAIN_RTAS) + " process StTG " + Quote(in) + " " + Quote(out) +
-                   " --block 700 --set gain=-6 --settings-out " + Quote(settings));
+                       " --block 700 --set gain=-6 --settings-out " + Quote(settings));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("processed 3000 frames"), std::string::npos) << run.output;
     int channels = 0;
@@ -114,8 +110,7 @@ TEST(PtHostTool, ProcessesAFileWithSettingsAndSavesThem)
         std::filesystem::remove(path);
 }
 
-TEST(PtHostTool, OpensTheViewInAnX11WindowAndIdlesIt)
-{
+TEST(PtHostTool, OpensTheViewInAnX11WindowAndIdlesIt) {
     XvfbServer server;
     if (server.display().empty())
         GTEST_SKIP() << "no Xvfb";
@@ -131,8 +126,7 @@ TEST(PtHostTool, OpensTheViewInAnX11WindowAndIdlesIt)
     EXPECT_EQ(run.status, 1) << "no display, no window";
 }
 
-TEST(PtHostTool, RefusesBadCommandLines)
-{
+TEST(PtHostTool, RefusesBadCommandLines) {
     EXPECT_EQ(Tool("").status, 2);
     EXPECT_EQ(Tool(Quote(THRUMVANE_TEST_GAIN_RTAS) + " dance").status, 2);
     EXPECT_EQ(Tool("/nonexistent/module.so info").status, 1);

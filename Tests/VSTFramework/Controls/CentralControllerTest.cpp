@@ -53,13 +53,12 @@ struct MappingCase {
 TEST(ControlMapping, ControlToControllerTruncatesAfterScaling) {
     // Worked by hand: trunc((v - min) / (max - min) * (cmax - cmin) + cmin + 0.00001).
     const MappingCase cases[] = {
-        {0, 100, 0, 1000, 37, 370},   // 370.00001
-        {0, 100, 0, 1000, 100, 1000}, // the ends map exactly
-        {0, 100, 0, 1000, 0, 0},
-        {0, 3, 0, 1000, 1, 333},      // 333.3333...
-        {0, 3, 0, 1000, 2, 666},      // 666.6666...
-        {0, 99, -1, 2, 33, 0},        // 33/99*3 - 1 = 0.00001 above 0
-        {5, 15, 5, 15, 9, 9},         // equal ranges pass through
+        {0, 100, 0, 1000, 37, 370},                            // 370.00001
+        {0, 100, 0, 1000, 100, 1000},                          // the ends map exactly
+        {0, 100, 0, 1000, 0, 0},      {0, 3, 0, 1000, 1, 333}, // 333.3333...
+        {0, 3, 0, 1000, 2, 666},                               // 666.6666...
+        {0, 99, -1, 2, 33, 0},                                 // 33/99*3 - 1 = 0.00001 above 0
+        {5, 15, 5, 15, 9, 9},                                  // equal ranges pass through
     };
     for (const auto& c : cases)
         EXPECT_EQ(GenericControl::MapToControllerRange(c.value, c.min, c.max, c.cmin, c.cmax), c.expected)
@@ -69,13 +68,11 @@ TEST(ControlMapping, ControlToControllerTruncatesAfterScaling) {
 TEST(ControlMapping, ControllerToControlTruncatesAfterScaling) {
     // Worked by hand: trunc((c - cmin) / (cmax - cmin) * (max - min) + min + 0.0000000005).
     const MappingCase cases[] = {
-        {0, 100, 0, 1000, 999, 99},   // 99.9
-        {0, 100, 0, 1000, 1000, 100}, // exact end
-        {0, 100, 0, 1000, 0, 0},
-        {0, 3, 0, 1000, 333, 0},      // 0.999
-        {0, 3, -1, 2, 0, 1},          // 1.0 exactly, kept by the small bias
-        {0, 3, -1, 2, 1, 2},
-        {5, 15, 5, 15, 9, 9},
+        {0, 100, 0, 1000, 999, 99},                            // 99.9
+        {0, 100, 0, 1000, 1000, 100},                          // exact end
+        {0, 100, 0, 1000, 0, 0},      {0, 3, 0, 1000, 333, 0}, // 0.999
+        {0, 3, -1, 2, 0, 1},                                   // 1.0 exactly, kept by the small bias
+        {0, 3, -1, 2, 1, 2},          {5, 15, 5, 15, 9, 9},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GenericControl::MapFromControllerRange(c.value, c.cmin, c.cmax, c.min, c.max), c.expected)
@@ -237,9 +234,7 @@ TEST_F(ControllerTest, ControlForgetsADestroyedController) {
 
 TEST_F(ControllerTest, DestroyedControlNoLongerHearsItsController) {
     CentralController controller(&services, 0, 10, 0, 'ctrl');
-    {
-        GenericControl control(&services, 0, 10, 0, 1, &controller);
-    }
+    { GenericControl control(&services, 0, 10, 0, 1, &controller); }
     controller.SetValue(9); // would reach a dangling subscription if the control had stayed attached
     EXPECT_EQ(controller.GetValue(), 9);
 }

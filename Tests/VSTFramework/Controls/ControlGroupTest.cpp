@@ -21,8 +21,8 @@ protected:
         group = std::make_unique<RadioControlGroup>(core.GetServices());
         group->SetGroupValue(20);
         for (int i = 0; i < 3; ++i) {
-            buttons[i] = new PixMapButton(content, 10 + 30 * i, 10, 25, 15, Point{0, 15}, Point{0, 0}, nullptr, 0, 0,
-                                          1, 0, 'rb00' + i);
+            buttons[i] = new PixMapButton(content, 10 + 30 * i, 10, 25, 15, Point{0, 15}, Point{0, 0}, nullptr, 0, 0, 1,
+                                          0, 'rb00' + i);
             group->AddButton(buttons[i], 10 * (i + 1));
         }
     }
@@ -96,8 +96,8 @@ protected:
         ControlsTest::SetUp();
         target = std::make_unique<GenericControl>(core.GetServices(), 0, 1000, 0, 'tgt ');
         up = new InstantActionButton(content, 100, 100, 11, 14, Point{0, 14}, Point{0, 0}, nullptr, 0, 0, 1, 0, 'up  ');
-        down = new InstantActionButton(content, 120, 100, 11, 14, Point{0, 14}, Point{0, 0}, nullptr, 0, 0, 1, 0,
-                                       'down');
+        down =
+            new InstantActionButton(content, 120, 100, 11, 14, Point{0, 14}, Point{0, 0}, nullptr, 0, 0, 1, 0, 'down');
         group = IncDecControlGroup::Create(core.GetServices(), up, down, target.get());
     }
     void TearDown() override {
@@ -118,7 +118,7 @@ TEST_F(IncDecGroupTest, HoldingStepsAtOnceThenAfter20TicksThenEvery6ThenEveryTic
     EXPECT_EQ(target->GetValue(), 1);
     // Ticks since the press -> value: 20 gives the second step; steps every 6 ticks follow while
     // fewer than 120 ticks have passed at the step (20, 26, ..., 116, then 122), then one a tick.
-    const std::pair<int, int> expected[] = {{19, 1},  {20, 2},  {25, 2},  {26, 3},  {32, 4},   {116, 18},
+    const std::pair<int, int> expected[] = {{19, 1},   {20, 2},   {25, 2},   {26, 3},   {32, 4},  {116, 18},
                                             {121, 18}, {122, 19}, {123, 20}, {124, 21}, {130, 27}};
     int tick = 0;
     for (const auto& [at, value] : expected) {

@@ -49,9 +49,7 @@ TEST_F(ControlsPictureTest, ControlsDrawnFromTheEditorBitmap) {
     gain->SetValue(30);
 
     group = std::make_unique<RadioControlGroup>(core.GetServices());
-    const struct {
-        int x, width, sourceX;
-    } speeds[] = {{50, 32, 524}, {84, 16, 558}, {103, 16, 577}, {122, 16, 596}};
+    const struct { int x, width, sourceX; } speeds[] = {{50, 32, 524}, {84, 16, 558}, {103, 16, 577}, {122, 16, 596}};
     for (int k = 0; k < 4; ++k) {
         auto* button = new PixMapButton(content, speeds[k].x, 20, speeds[k].width, 15, Point{-393, -336},
                                         Point{speeds[k].sourceX, 337}, skin, 0, 0, 1, 0, 'lim0' + k);

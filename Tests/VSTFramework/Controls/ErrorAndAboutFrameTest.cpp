@@ -36,8 +36,7 @@ protected:
     void SetUp() override {
         UseHeadlessEditorPlatform();
         core.makeEditor = [this](PluginUIRoot* r) {
-            content = new FailingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, 0, RGB(40, 90, 160),
-                                       &log);
+            content = new FailingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, 0, RGB(40, 90, 160), &log);
             return content;
         };
         core.makeAbout = [](PluginUIRoot* r, Frame* replaced) {
@@ -167,8 +166,8 @@ TEST_F(ErrorAndAboutFrameTest, ErrorFrameTextsAndPictures) {
 
 TEST_F(ErrorAndAboutFrameTest, WithoutAnOpenEditorErrorsGoToTheMessageBox) {
     root.Close();
-    PluginUIRoot::ReportError(&core, "Unable to save settings", "The selected file could not be opened or created.",
-                              0, 2);
+    PluginUIRoot::ReportError(&core, "Unable to save settings", "The selected file could not be opened or created.", 0,
+                              2);
     PluginUIRoot::ReportError(nullptr, "An unknown error occurred.", "", 0, 1);
     const auto boxes = Win32TestMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);

@@ -58,8 +58,8 @@ TestingPixels DrawTree(const DrawCase& c) {
     EditorFixtureBase editor(kWidth, kHeight);
     editor.root.disableOffscreen = c.disableOffscreen;
     editor.core.makeEditor = [&](PluginUIRoot* r) {
-        auto* top = new RecordingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, c.flags,
-                                       RGB(200, 200, 200), nullptr);
+        auto* top = new RecordingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, c.flags, RGB(200, 200, 200),
+                                       nullptr);
         auto* panel = new RecordingFrame(top, "panel", 10, 10, 60, 40, c.flags, RGB(0, 0, 255), nullptr);
         // Overlapping siblings: the later one lies on top.
         new RecordingFrame(panel, "a", 5, 5, 20, 20, c.flags, RGB(255, 0, 0), nullptr);
@@ -194,8 +194,8 @@ TEST_F(FrameTreeTest, CaptureDeliversDragsAndTheRelease) {
     // Drags land on the capturing frame wherever the pointer is.
     root.CaptureMouseMoved({100, 5});
     root.CaptureMouseUp({101, 6});
-    EXPECT_EQ(log, (std::vector<std::string>{"enter knob 5,5", "press knob 5,5", "move knob 70,-15",
-                                             "release knob 71,-14"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"enter knob 5,5", "press knob 5,5", "move knob 70,-15", "release knob 71,-14"}));
     EXPECT_EQ(root.GetCapture(), nullptr);
     EXPECT_EQ(root.window->captureReleases, 1);
     ASSERT_EQ(root.captureHooks.size(), 2u);
@@ -242,9 +242,7 @@ TEST_F(FrameTreeTest, FramesAnnounceTheirDestructionAndLetGoOfTheRoot) {
 TEST_F(FrameTreeTest, RedrawOutsideADrawingScopeOnlyQueuesAndTheQueueKeepsTheTopmostFrames) {
     auto* panel = Add(content, "panel", 10, 10, 60, 40);
     auto* knob = Add(panel, "knob", 5, 5, 10, 10);
-    {
-        PluginUIRoot::DrawingScope scope(&root, true);
-    }
+    { PluginUIRoot::DrawingScope scope(&root, true); }
     log.clear();
     knob->Redraw(nullptr, true);
     EXPECT_TRUE(log.empty());
@@ -253,9 +251,7 @@ TEST_F(FrameTreeTest, RedrawOutsideADrawingScopeOnlyQueuesAndTheQueueKeepsTheTop
     EXPECT_EQ(root.GetInvalidFrames(), (std::vector<Frame*>{panel}));
     knob->Invalidate(); // already covered
     EXPECT_EQ(root.GetInvalidFrames(), (std::vector<Frame*>{panel}));
-    {
-        PluginUIRoot::DrawingScope scope(&root, true);
-    }
+    { PluginUIRoot::DrawingScope scope(&root, true); }
     EXPECT_EQ(log, (std::vector<std::string>{"draw panel 0,0,60,40", "draw knob 0,0,10,10"}));
     EXPECT_TRUE(root.GetInvalidFrames().empty());
 }

@@ -20,21 +20,22 @@ class GraphicControlTest : public ControlsTest {
 protected:
     MessagingServer* Server() { return core.GetServices()->GetMessagingServer(); }
     // A 30 x 20 button at (40, 50) in the window.
-    template <typename Button> Button* MakeButton(std::int32_t maximum = 1, CentralController* controller = nullptr) {
+    template <typename Button>
+    Button* MakeButton(std::int32_t maximum = 1, CentralController* controller = nullptr) {
         return new Button(content, 40, 50, 30, 20, Point{0, 20}, Point{0, 0}, nullptr, 0, 0, maximum, 0, 'btn ',
                           controller);
     }
     // Horizontal: 110 x 12 at (20, 100), thumb 10 wide, range 0..100, so the thumb's left edge
     // is at the value.
     PixMapSlider* MakeHorizontalSlider(CentralController* controller = nullptr) {
-        return new PixMapSlider(content, 20, 100, 110, 12, Point{0, 0}, Point{0, 0}, Point{10, 12}, nullptr, 0, 0,
-                                100, 0, 'hsl ', controller);
+        return new PixMapSlider(content, 20, 100, 110, 12, Point{0, 0}, Point{0, 0}, Point{10, 12}, nullptr, 0, 0, 100,
+                                0, 'hsl ', controller);
     }
     // Vertical: 12 x 110 at (200, 20), thumb 10 high, minimum at the bottom: the thumb's top
     // edge is at 100 - value.
     PixMapSlider* MakeVerticalSlider() {
-        return new PixMapSlider(content, 200, 20, 12, 110, Point{0, 0}, Point{0, 0}, Point{12, 10}, nullptr, 0, 0,
-                                100, 0, 'vsl ');
+        return new PixMapSlider(content, 200, 20, 12, 110, Point{0, 0}, Point{0, 0}, Point{12, 10}, nullptr, 0, 0, 100,
+                                0, 'vsl ');
     }
 };
 
@@ -253,8 +254,8 @@ TEST_F(GraphicControlTest, ASubscriberThatDisablesTheControlAtThePressStopsTheTr
         if (code == kMsgControlPressBegan)
             reinterpret_cast<Frame*>(target)->SetEnabled(false);
     };
-    MsgSubscriptionId sub =
-        server->Subscribe(button->GetControlMsgClassId(), disable, reinterpret_cast<MsgWord>(static_cast<Frame*>(button)), 0);
+    MsgSubscriptionId sub = server->Subscribe(button->GetControlMsgClassId(), disable,
+                                              reinterpret_cast<MsgWord>(static_cast<Frame*>(button)), 0);
     Press(50, 60);
     EXPECT_FALSE(button->IsTracking());
     EXPECT_EQ(root.GetCapture(), nullptr);

@@ -235,8 +235,8 @@ TEST_F(LampTest, PressingOneLampOfAGroupClearsThemAllAndAnnouncesOnce) {
 
 TEST_F(LampTest, FloatingImagesMoveWithTheLevelAndShowTheirOverRangeImagesAtTheTop) {
     // The transfer map's input pointer: 5 x 9, mask beside it, over-range images 10 rows lower.
-    auto* meter = new FloatingImageAudioMeter(content, 200, 20, 14, 110, skin, 554, 480, 560, 480, 5, 9, 0, 4, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 0, 'flt ');
+    auto* meter = new FloatingImageAudioMeter(content, 200, 20, 14, 110, skin, 554, 480, 560, 480, 5, 9, 0, 4, 0, 0, 0,
+                                              0, 0, 0, 0, 0, 0, 'flt ');
     meter->SetTaper(-1.0f);
     meter->SetScaleFloor(-50.0f);
     meter->SetOverRangeOffset(0, 10);

@@ -22,7 +22,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class SelfHighlightingFrame : public Frame, public ParameterHiliteAwareFrame {
 public:
-    explicit SelfHighlightingFrame(Frame* parent) : Frame(parent, 10, 10, 40, 30, 0, 'self'), ParameterHiliteAwareFrame(this) {}
+    explicit SelfHighlightingFrame(Frame* parent)
+        : Frame(parent, 10, 10, 40, 30, 0, 'self'), ParameterHiliteAwareFrame(this) {}
     void Draw(DrawContext&, const Rect&) override { ++draws; }
     int draws = 0;
 };
@@ -30,9 +31,7 @@ public:
 class ParameterHiliteTest : public ControlsTest {
 protected:
     // A white 20 x 16 frame at (100, 100).
-    Frame* MakeFrame() {
-        return new RecordingFrame(content, "marked", 100, 100, 20, 16, 0, kWhite, nullptr);
-    }
+    Frame* MakeFrame() { return new RecordingFrame(content, "marked", 100, 100, 20, 16, 0, kWhite, nullptr); }
     const DefaultParameterHighlighter* Highlighter(Frame* frame) {
         return dynamic_cast<const DefaultParameterHighlighter*>(frame->GetOverlay());
     }
@@ -61,14 +60,14 @@ TEST_F(ParameterHiliteTest, CornerMarksInTheHostsColourOnTheCornersOfTheStyle) {
     const struct {
         std::int32_t style;
         bool corners[4]; // top-left, top-right, bottom-left, bottom-right
-    } cases[] = {{0, {true, true, true, true}}, {2, {true, false, false, false}}, {5, {false, false, false, true}},
-                 {6, {true, false, true, false}}, {7, {false, true, false, true}}, {8, {true, true, false, false}},
+    } cases[] = {{0, {true, true, true, true}},   {2, {true, false, false, false}}, {5, {false, false, false, true}},
+                 {6, {true, false, true, false}}, {7, {false, true, false, true}},  {8, {true, true, false, false}},
                  {9, {false, false, true, true}}};
     const struct {
         std::int32_t index;
         COLORREF colour;
-    } colours[] = {{0, RGB(255, 0, 0)}, {1, RGB(0x47, 0x89, 0xFE)}, {2, RGB(0, 255, 0)}, {3, RGB(255, 255, 0)},
-                   {7, RGB(0, 0, 0)}};
+    } colours[] = {
+        {0, RGB(255, 0, 0)}, {1, RGB(0x47, 0x89, 0xFE)}, {2, RGB(0, 255, 0)}, {3, RGB(255, 255, 0)}, {7, RGB(0, 0, 0)}};
     for (const auto& c : cases)
         for (const auto& colour : colours) {
             SCOPED_TRACE(testing::Message() << "style " << c.style << " colour " << colour.index);

@@ -40,9 +40,8 @@ public:
         delete textEditUser;
         textEditUser = user;
         ++entriesOpened;
-        textEditControl = CreateWindowEx(0, "EDIT", "", 0x50801084, rect.left - 1, rect.top - 2,
-                                         rect.right - rect.left, rect.bottom - rect.top + 4, window, nullptr,
-                                         nullptr, nullptr);
+        textEditControl = CreateWindowEx(0, "EDIT", "", 0x50801084, rect.left - 1, rect.top - 2, rect.right - rect.left,
+                                         rect.bottom - rect.top + 4, window, nullptr, nullptr, nullptr);
         ASSERT_NE(textEditControl, nullptr);
         SetWindowLongPtr(textEditControl, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SendMessage(textEditControl, WM_SETFONT, reinterpret_cast<WPARAM>(GetCurrentObject(mDC, OBJ_FONT)), TRUE);
@@ -186,8 +185,8 @@ protected:
         for (int key : {VK_CONTROL, VK_SHIFT})
             TestingUserSetKeyState(key, false);
         core.makeEditor = [this](PluginUIRoot* r) {
-            content = new RecordingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, 0, RGB(128, 128, 128),
-                                         nullptr);
+            content =
+                new RecordingFrame(r->GetRootFrame(), "content", 0, 0, kWidth, kHeight, 0, RGB(128, 128, 128), nullptr);
             return content;
         };
         ASSERT_TRUE(root.Open());

@@ -27,8 +27,8 @@ public:
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "Editor Test Window";
         RegisterClass(&wc); // already there after the first context
-        window = CreateWindowEx(0, "Editor Test Window", "Editor", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                nullptr, nullptr, nullptr, nullptr);
+        window = CreateWindowEx(0, "Editor Test Window", "Editor", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                nullptr, nullptr, nullptr);
         mDC = ::GetDC(window);
     }
     ~TestWindowContext() override {

@@ -35,8 +35,8 @@ public:
 class HostedWindowContext : public WinWindowContext {
 public:
     HostedWindowContext(PluginUIRoot* root, const Rect& bounds, HWND parent) : WinWindowContext(root, bounds) {
-        CreateEditorWindow(WindowPlacement{parent, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                                           "Window", CS_OWNDC});
+        CreateEditorWindow(
+            WindowPlacement{parent, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top, "Window", CS_OWNDC});
     }
 };
 

@@ -27,8 +27,7 @@ struct Box {
 
 inline constexpr Box kSkinMasks[] = {{646, 50, 12, 14}, {560, 480, 5, 9}, {560, 490, 5, 9}};
 
-inline bool InSkinMask(int x, int y)
-{
+inline bool InSkinMask(int x, int y) {
     for (const Box& m : kSkinMasks)
         if (x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height)
             return true;
@@ -36,8 +35,7 @@ inline bool InSkinMask(int x, int y)
 }
 
 // Blue, green, red of a pixel (y downwards).
-inline void Colour(unsigned id, int x, int y, unsigned char* bgr)
-{
+inline void Colour(unsigned id, int x, int y, unsigned char* bgr) {
     if (id == 5555 && InSkinMask(x, y)) {
         const unsigned char level = ((x / 3 + y / 3) & 1) ? 255 : 0;
         bgr[0] = bgr[1] = bgr[2] = level;
@@ -50,8 +48,7 @@ inline void Colour(unsigned id, int x, int y, unsigned char* bgr)
 }
 
 // A Windows bitmap resource: BITMAPINFOHEADER, then 24-bit rows bottom-up, padded to 4 bytes.
-inline std::vector<unsigned char> Bitmap(const Picture& picture)
-{
+inline std::vector<unsigned char> Bitmap(const Picture& picture) {
     const std::size_t stride = (std::size_t(picture.width) * 3 + 3) & ~std::size_t{3};
     std::vector<unsigned char> data(40 + stride * std::size_t(picture.height), 0);
     auto put32 = [&](std::size_t at, std::uint32_t v) {
@@ -65,14 +62,12 @@ inline std::vector<unsigned char> Bitmap(const Picture& picture)
     data[14] = 24; // bits per pixel
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            Colour(picture.id, x, y,
-                   &data[40 + std::size_t(picture.height - 1 - y) * stride + std::size_t(x) * 3]);
+            Colour(picture.id, x, y, &data[40 + std::size_t(picture.height - 1 - y) * stride + std::size_t(x) * 3]);
     return data;
 }
 
 // Registers the pictures once; calling again changes nothing.
-inline void Register()
-{
+inline void Register() {
     static const std::vector<Win32ResourceEntry> kEntries = [] {
         static std::vector<unsigned char> bitmaps[std::size(kPictures)];
         std::vector<Win32ResourceEntry> entries;

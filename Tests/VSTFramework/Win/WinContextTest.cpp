@@ -112,7 +112,7 @@ TEST(WinContext, OnePenAndBrushPerColour) {
         Surface s(4, 4);
         std::size_t afterFirstPass = Win32TestingGdiObjectCount();
         EXPECT_EQ(s.world.GetCachedColourCount(), 2u); // white and black: the stock objects
-        s.world.SetForeColor(RGBColor{0x0100, 0, 0});     // differs from black above the low byte
+        s.world.SetForeColor(RGBColor{0x0100, 0, 0});  // differs from black above the low byte
         EXPECT_EQ(GetCurrentObject(s.world.GetDC(), OBJ_PEN), GetStockObject(BLACK_PEN));
         for (int i = 0; i < 5; ++i) {
             s.world.SetForeColor(kRed);
@@ -179,8 +179,8 @@ TEST(WinContext, DrawStringPutsTheBaselineAtThePen) {
                 right = std::max(right, x);
             }
         }
-    EXPECT_EQ(bottom, 19);    // the last inked row sits on the baseline
-    EXPECT_EQ(top, 20 - 8);   // the cap height of an 11-pixel em
+    EXPECT_EQ(bottom, 19);  // the last inked row sits on the baseline
+    EXPECT_EQ(top, 20 - 8); // the cap height of an 11-pixel em
     EXPECT_LT(right, 4 + s.world.GetStringWidth("HIH"));
 }
 
@@ -219,7 +219,7 @@ const std::vector<unsigned char>& Picture() {
         h.biHeight = 2;
         h.biPlanes = 1;
         h.biBitCount = 24;
-        const unsigned char rows[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,           // bottom, padded
+        const unsigned char rows[] = {0, 0, 0,    0, 0,    0, 0,    0, 0, 0, 0, 0,  // bottom, padded
                                       0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0}; // top
         std::vector<unsigned char> out(sizeof h + sizeof rows);
         std::memcpy(out.data(), &h, sizeof h);

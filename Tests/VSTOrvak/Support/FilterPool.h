@@ -29,18 +29,24 @@ struct KeyFilterKind {
 };
 
 inline constexpr KeyFilterKind kKeyFilterKinds[] = {
-    {kFilterParametricEQ, true, kFilterParamBandwidth}, {kFilterLoShelfEQ, true, kFilterParamSlope},
-    {kFilterHiShelfEQ, true, kFilterParamSlope},        {kFilterLowpass, false, kFilterParamQ},
-    {kFilterHipass, false, kFilterParamQ},              {kFilterBandpass, false, kFilterParamBandwidth},
+    {kFilterParametricEQ, true, kFilterParamBandwidth},
+    {kFilterLoShelfEQ, true, kFilterParamSlope},
+    {kFilterHiShelfEQ, true, kFilterParamSlope},
+    {kFilterLowpass, false, kFilterParamQ},
+    {kFilterHipass, false, kFilterParamQ},
+    {kFilterBandpass, false, kFilterParamBandwidth},
     {kFilterBandReject, false, kFilterParamBandwidth},
 };
 
 // Shape parameter values across each range: its ends and points between.
 inline std::vector<float> ShapeValues(std::int32_t shapeParam) {
     switch (shapeParam) {
-    case kFilterParamSlope: return {1.0f / 3.0f, 0.5f, 0.70710677f, 1.0f};
-    case kFilterParamQ: return {0.1f, 0.5f, 0.70710677f, 5.05f, 10.0f};
-    default: return {0.02f, 0.3f, 1.0f, 2.01f, 4.0f};
+    case kFilterParamSlope:
+        return {1.0f / 3.0f, 0.5f, 0.70710677f, 1.0f};
+    case kFilterParamQ:
+        return {0.1f, 0.5f, 0.70710677f, 5.05f, 10.0f};
+    default:
+        return {0.02f, 0.3f, 1.0f, 2.01f, 4.0f};
     }
 }
 

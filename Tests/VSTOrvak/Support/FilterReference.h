@@ -23,11 +23,16 @@ inline std::complex<double> Response(FilterType type, double gainDb, double f0, 
     const double a = std::pow(10.0, gainDb / 40.0);
     const double q = shape;
     switch (type) {
-    case kFilterLowpass: return 1.0 / (s * s + s / q + 1.0);
-    case kFilterHipass: return s * s / (s * s + s / q + 1.0);
-    case kFilterBandpass: return (s / q) / (s * s + s / q + 1.0);
-    case kFilterBandReject: return (s * s + 1.0) / (s * s + s / q + 1.0);
-    case kFilterParametricEQ: return (s * s + s * (a / q) + 1.0) / (s * s + s / (a * q) + 1.0);
+    case kFilterLowpass:
+        return 1.0 / (s * s + s / q + 1.0);
+    case kFilterHipass:
+        return s * s / (s * s + s / q + 1.0);
+    case kFilterBandpass:
+        return (s / q) / (s * s + s / q + 1.0);
+    case kFilterBandReject:
+        return (s * s + 1.0) / (s * s + s / q + 1.0);
+    case kFilterParametricEQ:
+        return (s * s + s * (a / q) + 1.0) / (s * s + s / (a * q) + 1.0);
     case kFilterLoShelfEQ:
     case kFilterHiShelfEQ: {
         const double k = std::sqrt(a) * std::sqrt((a + 1.0 / a) * (1.0 / shape - 1.0) + 2.0);
@@ -35,7 +40,8 @@ inline std::complex<double> Response(FilterType type, double gainDb, double f0, 
             return a * (s * s + k * s + a) / (a * s * s + k * s + 1.0);
         return a * (a * s * s + k * s + 1.0) / (s * s + k * s + a);
     }
-    default: return 1.0;
+    default:
+        return 1.0;
     }
 }
 

@@ -135,17 +135,17 @@ protected:
 #endif
         char pattern[] = "/tmp/thrumvane-ardour-XXXXXX";
         mDir = mkdtemp(pattern);
-        for (const char* sub : {"home", "config", "config/ardour7", "config/ardour7/export", "cache", "data",
-                                "vst", "renders"})
+        for (const char* sub :
+             {"home", "config", "config/ardour7", "config/ardour7/export", "cache", "data", "vst", "renders"})
             mkdir(path(sub).c_str(), 0700);
         // Ardour reads the module from its own folder, as a user's plug-in folder. It takes an
         // index entry only when the module is older than the entry by a whole second.
         ASSERT_EQ(RunProgram({"/bin/cp", ThrumvaneModule::ModulePath(), path("vst")}).status, 0);
         const timespec minuteAgo[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, modulePath().c_str(), minuteAgo, 0), 0);
-        mEnvironment = {"HOME=" + path("home"), "XDG_CONFIG_HOME=" + path("config"),
-                        "XDG_CACHE_HOME=" + path("cache"), "XDG_DATA_HOME=" + path("data"),
-                        "LXVST_PATH=" + path("vst"), "VST_PATH=" + path("vst")};
+        mEnvironment = {
+            "HOME=" + path("home"),          "XDG_CONFIG_HOME=" + path("config"), "XDG_CACHE_HOME=" + path("cache"),
+            "XDG_DATA_HOME=" + path("data"), "LXVST_PATH=" + path("vst"),         "VST_PATH=" + path("vst")};
     }
     void TearDown() override {
         if (!mDir.empty())
@@ -183,8 +183,8 @@ protected:
     // (its own plug-ins too, under valgrind neither shows a bad access), so a run killed by a
     // signal before it finished is made again from the start, twice at most.
     SessionReport session(const std::vector<std::string>& arguments) {
-        std::vector<std::string> command = {kLuaSession,
-                                            THRUMVANE_SOURCE_DIR "/Tests/VstSupport/Module/ThrumvaneVstArdourSession.lua"};
+        std::vector<std::string> command = {kLuaSession, THRUMVANE_SOURCE_DIR
+                                            "/Tests/VstSupport/Module/ThrumvaneVstArdourSession.lua"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         for (int attempt = 1;; ++attempt) {
             if (arguments[0] == "create")
@@ -231,7 +231,9 @@ TEST_F(ArdourHost, SessionListsSetsSavesReloadsAndRendersAsOurHost) {
            // Ardour's own 32-bit float WAV format: no dither, no normalizing, no resampling.
            "  <ExportFormat id=\"20b4ab09-6452-4cb3-bd66-b921cdbd2942\"/>\n"
            "  <ExportFilename>\n"
-           "    <Folder relative=\"0\" path=\"" << path("renders") << "\"/>\n"
+           "    <Folder relative=\"0\" path=\""
+        << path("renders")
+        << "\"/>\n"
            "    <Field name=\"timespan\" enabled=\"1\"/>\n"
            "  </ExportFilename>\n"
            "</ExportPreset>\n";
@@ -265,8 +267,9 @@ TEST_F(ArdourHost, SessionListsSetsSavesReloadsAndRendersAsOurHost) {
     const SessionReport first = session(create);
     ASSERT_TRUE(first.done);
     // Ardour keeps the plug-in's state in the session as the module's chunk.
-    EXPECT_NE(ReadWholeFile(path("session/thrumvane.ardour")).find("<chunk program=\"" + std::to_string(program) + "\">"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadWholeFile(path("session/thrumvane.ardour")).find("<chunk program=\"" + std::to_string(program) + "\">"),
+        std::string::npos);
     const SessionReport second = session({"reload", path("session"), "thrumvane", path("renders")});
     ASSERT_TRUE(second.done);
     for (const SessionReport& report : {first, second}) {
@@ -302,8 +305,8 @@ TEST_F(ArdourHost, SessionListsSetsSavesReloadsAndRendersAsOurHost) {
         input[c].insert(input[c].end(), std::size_t(latency), 0.0f);
     }
     WavTestFile::Write(path("host-in.wav"), input, kRate);
-    std::vector<std::string> host = {THRUMVANE_HOST_TOOL, "process", ThrumvaneModule::ModulePath(),
-                                     path("host-in.wav"), path("host-out.wav")};
+    std::vector<std::string> host = {THRUMVANE_HOST_TOOL, "process", ThrumvaneModule::ModulePath(), path("host-in.wav"),
+                                     path("host-out.wav")};
     host.insert(host.end(), hostArguments.begin(), hostArguments.end());
     const ProgramResult r = RunProgram(host);
     ASSERT_EQ(r.status, 0) << r.err;

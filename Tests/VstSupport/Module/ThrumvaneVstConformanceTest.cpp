@@ -91,8 +91,8 @@ TEST_P(RatesAndBlocks, OutputIsCleanForEveryBlockSize) {
                 plugin.processReplacing(in.channels(), out.channels(), block);
                 for (int i = 0; i < block; ++i)
                     ASSERT_TRUE(Clean(out.left[i]) && Clean(out.right[i]))
-                        << "block size " << block << ", input " << int(input) << ", sample " << i << ": "
-                        << out.left[i] << " " << out.right[i];
+                        << "block size " << block << ", input " << int(input) << ", sample " << i << ": " << out.left[i]
+                        << " " << out.right[i];
                 if (input == Input::kSilence) {
                     // Silent but for the engine's denormal guard, some 400 dB down.
                     for (int i = 0; i < block; ++i)
@@ -149,18 +149,18 @@ TEST(ThrumvaneVstConformance, DisplayTextsAcrossTheRange) {
 TEST(ThrumvaneVstConformance, UnknownOpcodesAndStringsDoNoHarm) {
     VstHostedPlugin plugin(Module());
     plugin.start(44100.0f, 256);
-    for (VstInt32 opcode : {-5, -1, 9, 16, 17, 18, 20, 21, 28, 30, 31, 32, 36, 37, 50, 53, 54, 55, 57, 80, 81, 200,
-                            100000}) {
+    for (VstInt32 opcode :
+         {-5, -1, 9, 16, 17, 18, 20, 21, 28, 30, 31, 32, 36, 37, 50, 53, 54, 55, 57, 80, 81, 200, 100000}) {
         char buffer[512] = {};
         EXPECT_EQ(plugin.dispatch(opcode, 3, 7, buffer, 0.5f), 0) << opcode;
     }
     // Asked with a null pointer, text and chunk opcodes answer without touching it.
-    for (VstInt32 opcode : {effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName,
-                            effGetEffectName, effGetVendorString, effGetProductString, effCanDo,
-                            effGetProgramNameIndexed, effGetChunk, effSetChunk, effEditGetRect})
+    for (VstInt32 opcode : {effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName, effGetEffectName,
+                            effGetVendorString, effGetProductString, effCanDo, effGetProgramNameIndexed, effGetChunk,
+                            effSetChunk, effEditGetRect})
         plugin.dispatch(opcode, 0, 0, nullptr, 0.0f);
-    for (const char* text : {"", "plugAsChannelInsert", "receiveVstTimeInfo", "2in", "in2out", "%s%s%n",
-                             "99999999999999999999in2out"})
+    for (const char* text :
+         {"", "plugAsChannelInsert", "receiveVstTimeInfo", "2in", "in2out", "%s%s%n", "99999999999999999999in2out"})
         EXPECT_LE(plugin.canDo(text), 0) << text;
     EXPECT_EQ(plugin.dispatch(effGetParameterProperties, 0, 0, nullptr), 0);
     EXPECT_EQ(plugin.dispatch(effSetBypass, 0, 1), 0);

@@ -86,10 +86,9 @@ TEST_F(ThrumvaneHostTool, EditorPictureInAnX11Window) {
     ASSERT_NE(rect, nullptr);
     const std::string size =
         "(" + std::to_string(rect->right - rect->left) + " x " + std::to_string(rect->bottom - rect->top) + ")";
-    const ProgramResult r =
-        RunProgram({HostTool(), "editor", ThrumvaneModule::ModulePath(), path("editor.png"), "--program", "5",
-                    "--idle-ms", "300"},
-                   {"DISPLAY=" + server.display()});
+    const ProgramResult r = RunProgram(
+        {HostTool(), "editor", ThrumvaneModule::ModulePath(), path("editor.png"), "--program", "5", "--idle-ms", "300"},
+        {"DISPLAY=" + server.display()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(size), std::string::npos) << r.out;
     // The editor's artwork compresses to far more than a blank window would.

@@ -69,8 +69,8 @@ TEST(ThrumvaneVstHostileHost, PaddedAndOversizeChunksLoadInBoundedMemoryOrAreRef
     struct Case {
         const char* name;
         bool preset;
-        std::size_t padding;   // line breaks after the chunk's text
-        bool loads;            // whether the programs it carries are taken
+        std::size_t padding; // line breaks after the chunk's text
+        bool loads;          // whether the programs it carries are taken
     } cases[] = {
         {"bank and 12 MiB of line breaks", false, 12 * kMiB, true},
         {"program and 12 MiB of line breaks", true, 12 * kMiB, true},
@@ -115,9 +115,9 @@ TEST(ThrumvaneVstHostileHost, CutProgramNamesEndWithinTheHostsLimit) {
     // Names from a bank chunk may be of any length.
     const std::string longName(40, 'L');
     std::vector<unsigned char> bank = plugin.getChunk(false);
-    const std::string text = std::regex_replace(std::string(bank.begin(), bank.end()),
-                                                std::regex("(<program number=\"0\" name=\")[^\"]*"), "$1" + longName,
-                                                std::regex_constants::format_first_only);
+    const std::string text =
+        std::regex_replace(std::string(bank.begin(), bank.end()), std::regex("(<program number=\"0\" name=\")[^\"]*"),
+                           "$1" + longName, std::regex_constants::format_first_only);
     bank.assign(text.begin(), text.end());
     SetChunkInPlace(plugin, bank, false);
     plugin.setProgram(0);

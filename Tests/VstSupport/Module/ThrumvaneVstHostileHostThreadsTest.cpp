@@ -72,15 +72,23 @@ TEST(ThrumvaneVstHostileHostThreads, AutosaveReadsChunksWhileTheUserSetsPrograms
     std::thread ui([&] {
         for (int round = 0; savesDone.load() < kSaves; ++round) {
             switch (round % 5) {
-            case 0: plugin.setProgram(round % 21); break;
-            case 1: plugin.setChunk(preset, true); break;
-            case 2: plugin.setChunk(bank, false); break;
+            case 0:
+                plugin.setProgram(round % 21);
+                break;
+            case 1:
+                plugin.setChunk(preset, true);
+                break;
+            case 2:
+                plugin.setChunk(bank, false);
+                break;
             case 3: {
                 char name[24] = "Autosaved";
                 plugin.dispatch(effSetProgramName, 0, 0, name);
                 break;
             }
-            default: plugin.programName(); break;
+            default:
+                plugin.programName();
+                break;
             }
         }
     });

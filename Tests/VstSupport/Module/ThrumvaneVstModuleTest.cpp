@@ -21,14 +21,37 @@ namespace {
 using namespace ThrumvaneModule;
 
 // The published parameters in index order, as the meta class names them.
-const char* const kNames[31] = {
-    "RMS",           "Key Filter 1 Fc",    "Key Filter 1 Gain", "Key Filter 1 Shape", "Key Filter 2 Fc",
-    "Key Filter 2 Gain", "Key Filter 2 Shape", "Key Filter 3 Fc", "Key Filter 3 Gain", "Key Filter 3 Shape",
-    "Key Gain",      "In Gain",            "Out Gain",          "Max In",             "Zone 1 TH",
-    "Zone 2 TH",     "Zone 3 TH",          "Zone 4 TH",         "Zone 1 Ratio",       "Zone 2 Ratio",
-    "Zone 3 Ratio",  "Zone 4 Ratio",       "Max Out",           "Zone 1 Attack",      "Zone 2 Attack",
-    "Zone 3 Attack", "Zone 4 Attack",      "Zone 1 Release",    "Zone 2 Release",     "Zone 3 Release",
-    "Zone 4 Release"};
+const char* const kNames[31] = {"RMS",
+                                "Key Filter 1 Fc",
+                                "Key Filter 1 Gain",
+                                "Key Filter 1 Shape",
+                                "Key Filter 2 Fc",
+                                "Key Filter 2 Gain",
+                                "Key Filter 2 Shape",
+                                "Key Filter 3 Fc",
+                                "Key Filter 3 Gain",
+                                "Key Filter 3 Shape",
+                                "Key Gain",
+                                "In Gain",
+                                "Out Gain",
+                                "Max In",
+                                "Zone 1 TH",
+                                "Zone 2 TH",
+                                "Zone 3 TH",
+                                "Zone 4 TH",
+                                "Zone 1 Ratio",
+                                "Zone 2 Ratio",
+                                "Zone 3 Ratio",
+                                "Zone 4 Ratio",
+                                "Max Out",
+                                "Zone 1 Attack",
+                                "Zone 2 Attack",
+                                "Zone 3 Attack",
+                                "Zone 4 Attack",
+                                "Zone 1 Release",
+                                "Zone 2 Release",
+                                "Zone 3 Release",
+                                "Zone 4 Release"};
 
 constexpr int kKeyFilter1Fc = 1;
 constexpr int kKeyFilter2Fc = 4;
@@ -103,9 +126,9 @@ TEST_F(ThrumvaneVst, DescribesItselfToTheHost) {
 }
 
 TEST_F(ThrumvaneVst, CapabilityAnswersOnlyChannelPairs) {
-    const std::pair<const char*, VstIntPtr> cases[] = {
-        {"2in2out", 1}, {"1in1out", 1}, {"1in2out", -1}, {"2in1out", -1}, {"8in8out", -1},
-        {"receiveVstEvents", 0}, {"bypass", 0}, {"", 0}, {"sendVstMidiEvent", 0}};
+    const std::pair<const char*, VstIntPtr> cases[] = {{"2in2out", 1},  {"1in1out", 1},  {"1in2out", -1},
+                                                       {"2in1out", -1}, {"8in8out", -1}, {"receiveVstEvents", 0},
+                                                       {"bypass", 0},   {"", 0},         {"sendVstMidiEvent", 0}};
     for (const auto& [text, answer] : cases)
         EXPECT_EQ(plugin.canDo(text), answer) << text;
 }

@@ -9,8 +9,7 @@ std::atomic<HostLibraryServices*> gServices{nullptr};
 
 PTHOST_EXPORT void PtHostConnectLibrary(HostLibraryServices* services) { gServices = services; }
 
-PTHOST_EXPORT void SetPlugInOpenAndCloseProcs(PlugInOpenProc open, PlugInCloseProc close)
-{
+PTHOST_EXPORT void SetPlugInOpenAndCloseProcs(PlugInOpenProc open, PlugInCloseProc close) {
     if (HostLibraryServices* services = gServices)
         services->RegisterOpenAndClose(open, close);
 }

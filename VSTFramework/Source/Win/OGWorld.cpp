@@ -55,8 +55,8 @@ void OGWorld::Resize(const Rect& rect) {
     if (ToInt16(rect.Width()) == ToInt16(mRect.Width()) && ToInt16(rect.Height()) == ToInt16(mRect.Height()))
         return;
     HDC windowDC = ::GetDC(mWindow);
-    HBITMAP bitmap = windowDC ? CreateCompatibleBitmap(windowDC, ToInt16(rect.Width()), ToInt16(rect.Height()))
-                              : nullptr;
+    HBITMAP bitmap =
+        windowDC ? CreateCompatibleBitmap(windowDC, ToInt16(rect.Width()), ToInt16(rect.Height())) : nullptr;
     if (windowDC)
         ReleaseDC(mWindow, windowDC);
     // The old surface stays whole when the new one cannot be made.

@@ -12,8 +12,8 @@ HINSTANCE gModuleInstance = nullptr;
 
 HFONT CreateArial(HDC dc, int points) {
     return CreateFont(-MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                      VARIABLE_PITCH | FF_SWISS, "Arial");
+                      DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                      "Arial");
 }
 
 HDC DCOf(DrawContext& context) {
@@ -32,9 +32,7 @@ WinContext::WinRegion::WinRegion() : mRegion(CreateRectRgn(0, 0, 1, 1)) {
 
 WinContext::WinRegion::~WinRegion() { DeleteObject(mRegion); }
 
-HRGN WinContext::WinRegion::HandleOf(const Region& region) {
-    return static_cast<const WinRegion&>(region).mRegion;
-}
+HRGN WinContext::WinRegion::HandleOf(const Region& region) { return static_cast<const WinRegion&>(region).mRegion; }
 
 void WinContext::WinRegion::Reset() { SetRectRgn(mRegion, 0, 0, 1, 1); }
 
@@ -42,13 +40,9 @@ void WinContext::WinRegion::SetRect(const Rect& r) { SetRectRgn(mRegion, r.left,
 
 void WinContext::WinRegion::Union(const Region& other) { CombineRgn(mRegion, HandleOf(other), mRegion, RGN_OR); }
 
-void WinContext::WinRegion::Subtract(const Region& other) {
-    CombineRgn(mRegion, mRegion, HandleOf(other), RGN_DIFF);
-}
+void WinContext::WinRegion::Subtract(const Region& other) { CombineRgn(mRegion, mRegion, HandleOf(other), RGN_DIFF); }
 
-void WinContext::WinRegion::Intersect(const Region& other) {
-    CombineRgn(mRegion, HandleOf(other), mRegion, RGN_AND);
-}
+void WinContext::WinRegion::Intersect(const Region& other) { CombineRgn(mRegion, HandleOf(other), mRegion, RGN_AND); }
 
 bool WinContext::WinRegion::IsEmpty() const {
     RECT box;
@@ -222,8 +216,7 @@ void WinContext::ResetColors() {
     SetBackColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
 }
 
-void WinContext::CopyBits(DrawContext& source, const Rect& sourceRect, const Point& destination,
-                          bool resetColours) {
+void WinContext::CopyBits(DrawContext& source, const Rect& sourceRect, const Point& destination, bool resetColours) {
     if (resetColours)
         ResetColors();
     POINT d = Device(destination);
@@ -231,8 +224,8 @@ void WinContext::CopyBits(DrawContext& source, const Rect& sourceRect, const Poi
            sourceRect.top, SRCCOPY);
 }
 
-void WinContext::CopyBitsMasked(DrawContext& source, const Rect& sourceRect, DrawContext& mask,
-                                const Point& maskOrigin, const Point& destination) {
+void WinContext::CopyBitsMasked(DrawContext& source, const Rect& sourceRect, DrawContext& mask, const Point& maskOrigin,
+                                const Point& destination) {
     HDC sourceDC = DCOf(source);
     HDC maskDC = DCOf(mask);
     if (!sourceDC || !maskDC)

@@ -61,7 +61,8 @@ OPENFILENAME Dialog(HWND owner, const std::string& filter, char* file, const std
 
 // The whole file with a zero byte after it, or null.
 char* ReadWholeFile(const char* path, std::size_t& length) {
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     struct Close {

@@ -12,9 +12,7 @@
 #include "VstSupport/Source/Win/VSTEditor.h"
 #include "VstSupport/Source/Win/VSTPluginMetaClassInterface.h"
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 template <class Body>
 void VSTPlugin::Reported(const char* unknownTitle, Body&& body) {

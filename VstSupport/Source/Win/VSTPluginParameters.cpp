@@ -66,8 +66,7 @@ void VSTPlugin::getParameterDisplay(VstInt32 index, char* text) {
     const ParameterRecord* record = Record(index);
     if (!mCore || !record)
         return;
-    CopyText(text, mMetaClass->FormatParameterValue(index, mCore->GetParameterValue(record), -1),
-             kMaxParameterText);
+    CopyText(text, mMetaClass->FormatParameterValue(index, mCore->GetParameterValue(record), -1), kMaxParameterText);
 }
 
 void VSTPlugin::SendParameterToHost(int index, float) {

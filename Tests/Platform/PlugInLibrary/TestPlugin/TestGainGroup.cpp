@@ -11,8 +11,7 @@ namespace {
 
 CEffectProcess* NewTestGainProcess() { return new TestGainProcessAS; }
 
-CEffectTypeRTAS* MakeType(OSType id, std::int32_t stems, bool ownChunks)
-{
+CEffectTypeRTAS* MakeType(OSType id, std::int32_t stems, bool ownChunks) {
     auto* type = new CEffectTypeRTAS(id, TestGain::kProductId, 2);
     type->DefineTypeNames(TestGain::kPlugInNames);
     type->DefineSettingsVersion(6);
@@ -29,15 +28,13 @@ CEffectTypeRTAS* MakeType(OSType id, std::int32_t stems, bool ownChunks)
 
 } // namespace
 
-TestGainGroup::TestGainGroup()
-{
+TestGainGroup::TestGainGroup() {
     DefineManufacturerNamesAndID(TestGain::kManufacturerNames, TestGain::kManufacturerId);
     DefinePlugInNamesAndVersion(TestGain::kPlugInNames, 1);
     AddGroupOption(PlugInLib::kGroupOptionSharedSettings);
 }
 
-void TestGainGroup::CreateEffectTypes()
-{
+void TestGainGroup::CreateEffectTypes() {
     // Tests of a failing open set this to the kit error the group's set-up is to throw.
     if (const char* error = std::getenv(TestGain::kOpenErrorVariable))
         throw CPlugInError(ComponentResult(std::atoi(error)));

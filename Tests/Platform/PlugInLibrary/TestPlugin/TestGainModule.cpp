@@ -9,8 +9,7 @@ void AttachPlugInModule(HINSTANCE) {}
 CEffectGroup* NewProcessGroup() { return new TestGainGroup; }
 
 // Resources of type 'tres' carry one 32-bit field at byte 0.
-int ConvertModuleResource(short, std::uint32_t type, short, void* data)
-{
+int ConvertModuleResource(short, std::uint32_t type, short, void* data) {
     if (type != FourCharCode("tres") || !data)
         return 0;
     DigiExt::SwapBytes32(data);

@@ -11,8 +11,7 @@ TestGainProcess::TestGainProcess() = default;
 
 TestGainProcess::~TestGainProcess() { delete mView; }
 
-void TestGainProcess::InitializeEffect()
-{
+void TestGainProcess::InitializeEffect() {
     AddControl(new CPluginControl_OnOff(FourCharCode("bypa"), "Master Bypass\nMstr Byp\nMByp\nByp", false, true));
     DefineMasterBypassControlIndex(TestGain::kBypass);
     AddControl(new CPluginControl_LinearLevel(FourCharCode("gain"), "Gain\nGn", -24.0, 24.0, 0.1, 0.0, true, 1));
@@ -27,8 +26,7 @@ void TestGainProcess::InitializeEffect()
         throw CPlugInError(TestGain::kBadSampleRate);
 }
 
-ComponentResult TestGainProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
-{
+ComponentResult TestGainProcess::SetChunk(OSType id, SFicPlugInChunk* chunk) {
     if (id == PlugInLib::kControlSettingsChunkId) {
         CPluginControl* batches = GetControl(TestGain::kBatches);
         SetControlValue(TestGain::kBatches, batches->ConvertDiscreteToControl(batches->GetDiscrete() + 1));
@@ -36,19 +34,18 @@ ComponentResult TestGainProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
     return CEffectProcess::SetChunk(id, chunk);
 }
 
-bool TestGainProcess::HandlesKeyStroke(std::int32_t key)
-{
+bool TestGainProcess::HandlesKeyStroke(std::int32_t key) {
     if (key != '+' && key != '-')
         return false;
     CPluginControl* gain = GetControl(TestGain::kGain);
     TouchControl(TestGain::kGain);
-    SetControlValue(TestGain::kGain, gain->ConvertContinuousToControl(gain->GetContinuous() + (key == '+' ? 1.0 : -1.0)));
+    SetControlValue(TestGain::kGain,
+                    gain->ConvertContinuousToControl(gain->GetContinuous() + (key == '+' ? 1.0 : -1.0)));
     ReleaseControl(TestGain::kGain);
     return true;
 }
 
-CPlugInView* TestGainProcess::CreateCustomPlugInView()
-{
+CPlugInView* TestGainProcess::CreateCustomPlugInView() {
     if (!mView)
         mView = new TestGainView;
     return mView;

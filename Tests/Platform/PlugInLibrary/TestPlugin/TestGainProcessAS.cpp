@@ -6,12 +6,9 @@
 #include "Tests/Platform/PlugInLibrary/TestPlugin/TestGainIds.h"
 
 TestGainProcessAS::TestGainProcessAS()
-    : mSilence(std::size_t(TestGain::kMaxBlock), 0.0f), mScratch(std::size_t(TestGain::kMaxBlock), 0.0f)
-{
-}
+    : mSilence(std::size_t(TestGain::kMaxBlock), 0.0f), mScratch(std::size_t(TestGain::kMaxBlock), 0.0f) {}
 
-std::int32_t TestGainProcessAS::ProcessBuffers(bool prefillOutputs)
-{
+std::int32_t TestGainProcessAS::ProcessBuffers(bool prefillOutputs) {
     SConnection* first = GetInputConnection(0);
     std::int32_t frames = first ? first->mNumSamples : 0;
     std::int32_t channels = std::min(std::max(GetNumInputs(), GetNumOutputs()), 2);
@@ -64,8 +61,7 @@ std::int32_t TestGainProcessAS::ProcessBuffers(bool prefillOutputs)
     return frames;
 }
 
-void TestGainProcessAS::GetMeterValues(std::int32_t* values, bool* clips)
-{
+void TestGainProcessAS::GetMeterValues(std::int32_t* values, bool* clips) {
     float peaks[2] = {mInputPeak, mOutputPeak};
     for (int m = 0; m < 2; ++m) {
         clips[m] = peaks[m] > 1.0f;
@@ -78,8 +74,7 @@ void TestGainProcessAS::GetMeterValues(std::int32_t* values, bool* clips)
     }
 }
 
-ComponentResult TestGainProcessAS::UpdateControlValue(std::int32_t control)
-{
+ComponentResult TestGainProcessAS::UpdateControlValue(std::int32_t control) {
     if (control != TestGain::kLastHost && GetControl(control)) {
         CPluginControl* last = GetControl(TestGain::kLastHost);
         SetControlValue(TestGain::kLastHost, last->ConvertDiscreteToControl(control));
@@ -87,14 +82,12 @@ ComponentResult TestGainProcessAS::UpdateControlValue(std::int32_t control)
     return PlugInLib::kNoError;
 }
 
-ComponentResult TestGainProcessAS::GetDelaySamples(std::int32_t* samples)
-{
+ComponentResult TestGainProcessAS::GetDelaySamples(std::int32_t* samples) {
     *samples = GetControl(TestGain::kLatency)->GetDiscrete();
     return PlugInLib::kNoError;
 }
 
-void TestGainProcessAS::HostIdle()
-{
+void TestGainProcessAS::HostIdle() {
     CEffectProcessAS::HostIdle();
     if (CPlugInView* view = GetPlugInView())
         view->Idle();

@@ -4,16 +4,14 @@
 
 TestGainView::TestGainView() { SetSize({0, 0, 100, 200}); }
 
-void TestGainView::Idle()
-{
+void TestGainView::Idle() {
     if (mWindow)
         RequestRedraw(0, 0);
 }
 
 void TestGainView::Draw(const PlugInViewRect&) {}
 
-void TestGainView::SetPort(DrawingPort* port)
-{
+void TestGainView::SetPort(DrawingPort* port) {
     CPlugInView::SetPort(port);
     POINT offset{};
     DigiExt::GetPortOffset(port, &offset);

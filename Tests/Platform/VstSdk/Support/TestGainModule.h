@@ -30,4 +30,4 @@ inline double RightFactor(double gain, double balance) {
     return std::pow(10.0, (-24.0 + 36.0 * gain) / 20.0) * std::fmin(1.0, 2.0 * balance);
 }
 
-}  // namespace TestGainModule
+} // namespace TestGainModule

@@ -26,7 +26,7 @@ bool TestGainEditor::open(void* ptr) {
     AEffEditor::open(ptr);
     mOpen = true;
     if (!ptr)
-        return true;  // no window: open without one
+        return true; // no window: open without one
     auto x = std::make_unique<X11>();
     x->display = XOpenDisplay(nullptr);
     if (!x->display)

@@ -35,7 +35,7 @@ void CopyName(char* out, const char* in) {
     out[size] = 0;
 }
 
-}  // namespace
+} // namespace
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
     if (AudioEffect::QueryHostVersion(audioMaster) == 0)
@@ -44,8 +44,8 @@ AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
 }
 
 TestGainPlugin::TestGainPlugin(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams),
-      mPrograms{{"Unity", {2.0f / 3.0f, 0.5f}}, {"Quiet Left", {1.0f / 3.0f, 0.75f}}} {
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), mPrograms{{"Unity", {2.0f / 3.0f, 0.5f}},
+                                                                     {"Quiet Left", {1.0f / 3.0f, 0.75f}}} {
     for (int i = 0; i < kNumParams; ++i)
         mValues[i] = mPrograms[0].values[i];
     setNumInputs(2);
@@ -94,13 +94,9 @@ void TestGainPlugin::processReplacing(float** inputs, float** outputs, VstInt32 
     run<false>(inputs, outputs, frames);
 }
 
-void TestGainPlugin::process(float** inputs, float** outputs, VstInt32 frames) {
-    run<true>(inputs, outputs, frames);
-}
+void TestGainPlugin::process(float** inputs, float** outputs, VstInt32 frames) { run<true>(inputs, outputs, frames); }
 
-void TestGainPlugin::setParameter(VstInt32 index, float value) {
-    mValues[index] = std::clamp(value, 0.0f, 1.0f);
-}
+void TestGainPlugin::setParameter(VstInt32 index, float value) { mValues[index] = std::clamp(value, 0.0f, 1.0f); }
 
 float TestGainPlugin::getParameter(VstInt32 index) { return mValues[index]; }
 
@@ -147,7 +143,7 @@ bool TestGainPlugin::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
 // Program chunk: 'TGpr', name (24 bytes), gain, balance. Bank chunk: 'TGbk', current program,
 // then both programs as name and values.
 VstInt32 TestGainPlugin::getChunk(void** data, bool isPreset) {
-    setProgram(curProgram);  // the current values into the current program
+    setProgram(curProgram); // the current values into the current program
     mChunk.clear();
     PutInt(mChunk, isPreset ? kProgramMagic : kBankMagic);
     if (!isPreset)

@@ -13,14 +13,12 @@
 
 class TestGainHost : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         module.reset();
         environment.reset();
     }
 
-    void Load(bool offerRegistration = true)
-    {
+    void Load(bool offerRegistration = true) {
         module.reset();
         environment.reset();
         environment = std::make_unique<PtHostEnvironment>(PtHostEnvironment::Options{"", offerRegistration});
@@ -28,8 +26,7 @@ protected:
     }
 
     // Loads and opens the module and makes an initialised instance of the type.
-    std::unique_ptr<PtInstance> Instance(OSType type, double sampleRate = 48000.0)
-    {
+    std::unique_ptr<PtInstance> Instance(OSType type, double sampleRate = 48000.0) {
         if (!module)
             Load();
         if (!module->GetGroup()) {

@@ -194,8 +194,8 @@ TEST_F(TimersTest, RemovingATimerTwiceOutsideAPassThrowsBadTimer) {
 TEST_F(TimersTest, ElapsedTicksCountFromTheStart) {
     static std::uint32_t elapsed = 0;
     TimerManager* manager = services.GetTimerManager();
-    TimerId timer = manager->AddTimer([](TimerId, TimerWord, TimerWord, std::uint32_t e) { elapsed = e; }, 0, 0,
-                                      kTimerPeriodic, 6);
+    TimerId timer =
+        manager->AddTimer([](TimerId, TimerWord, TimerWord, std::uint32_t e) { elapsed = e; }, 0, 0, kTimerPeriodic, 6);
     clock.AdvanceTicks(7);
     manager->Tick();
     EXPECT_EQ(elapsed, 7u);
@@ -213,8 +213,8 @@ TEST_F(TimersTest, ATimerRestartedDuringAPassWaitsForItsInterval) {
     static int fires = 0;
     manager = services.GetTimerManager();
     fires = 0;
-    restarted = manager->AddTimer([](TimerId, TimerWord, TimerWord, std::uint32_t) { ++fires; }, 0, 0,
-                                  kTimerPeriodic, 5);
+    restarted =
+        manager->AddTimer([](TimerId, TimerWord, TimerWord, std::uint32_t) { ++fires; }, 0, 0, kTimerPeriodic, 5);
     TimerId restarter = manager->AddTimer(
         [](TimerId, TimerWord, TimerWord, std::uint32_t) {
             Win32TestAdvanceTickCount(17);

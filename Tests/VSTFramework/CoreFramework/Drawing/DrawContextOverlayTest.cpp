@@ -86,12 +86,12 @@ TEST_F(OverlayTest, FramesDrawAroundTheOverlaysAndInsideTheirRectangle) {
         world.GetPixel(Point{x, y}, c);
         return c.red;
     };
-    EXPECT_EQ(pixel(5, 5), 0);      // inside the clip rectangle
+    EXPECT_EQ(pixel(5, 5), 0); // inside the clip rectangle
     EXPECT_EQ(pixel(34, 24), 0);
-    EXPECT_EQ(pixel(4, 5), 255);    // left of it
-    EXPECT_EQ(pixel(5, 25), 255);   // below it
-    EXPECT_EQ(pixel(12, 12), 255);  // the overlay area
-    EXPECT_EQ(pixel(20, 12), 0);    // just right of it
+    EXPECT_EQ(pixel(4, 5), 255);   // left of it
+    EXPECT_EQ(pixel(5, 25), 255);  // below it
+    EXPECT_EQ(pixel(12, 12), 255); // the overlay area
+    EXPECT_EQ(pixel(20, 12), 0);   // just right of it
     // Without overlays the plain rectangle is the clip.
     world.RemoveOverlay(&a);
     world.ClipToRectOutsideOverlays(Rect{12, 12, 14, 14});

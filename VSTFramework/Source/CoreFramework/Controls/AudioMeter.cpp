@@ -19,8 +19,8 @@ std::int32_t TruncateToInt32(double v) {
 AudioMeter::AudioMeter(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                        std::uint32_t flags, std::uint32_t tag, float minimumLevel)
     : Frame(parent, x, y, width, height, flags | kBuffered, tag), mLevel(minimumLevel), mShownLevel(minimumLevel),
-      mPeakLevel(minimumLevel), mVertical(height >= width), mBarRect{0, 0, width, height},
-      mMinimumLevel(minimumLevel) {}
+      mPeakLevel(minimumLevel), mVertical(height >= width), mBarRect{0, 0, width, height}, mMinimumLevel(minimumLevel) {
+}
 
 std::int32_t AudioMeter::LevelToLength(float level, float scaleFloor, float taper, float length) {
     if (level < scaleFloor)
@@ -130,8 +130,8 @@ void AudioMeter::Draw(DrawContext& context, const Rect& area) {
 
 void AudioMeter::DrawBackground(DrawContext& context, const Rect& frameRect, const Rect&) {
     if (mPicture) {
-        context.CopyBits(*mPicture, MakeRect(mPictureOffsets[kBackground], Point{GetWidth(), GetHeight()}),
-                         Point{0, 0}, true);
+        context.CopyBits(*mPicture, MakeRect(mPictureOffsets[kBackground], Point{GetWidth(), GetHeight()}), Point{0, 0},
+                         true);
     } else {
         context.SetForeColor(mColours[kBackground]);
         context.FillRect(frameRect);
@@ -219,6 +219,4 @@ void AudioMeter::DrawMiddleSegment(DrawContext& context, Rect segment, const Rec
     DrawZone(context, kMiddle, segment);
 }
 
-void AudioMeter::DrawHighSegment(DrawContext& context, Rect segment, const Rect&) {
-    DrawZone(context, kHigh, segment);
-}
+void AudioMeter::DrawHighSegment(DrawContext& context, Rect segment, const Rect&) { DrawZone(context, kHigh, segment); }

@@ -2,10 +2,10 @@
 
 #include "VSTFramework/Source/CoreFramework/Drawing/DrawContext.h"
 
-AudioOverloadIndicator::AudioOverloadIndicator(PluginServices* services, Frame* parent, std::int32_t x,
-                                               std::int32_t y, std::int32_t width, std::int32_t height,
-                                               DrawContext* picture, std::int32_t sourceX, std::int32_t sourceY,
-                                               std::uint32_t flags, std::uint32_t tag)
+AudioOverloadIndicator::AudioOverloadIndicator(PluginServices* services, Frame* parent, std::int32_t x, std::int32_t y,
+                                               std::int32_t width, std::int32_t height, DrawContext* picture,
+                                               std::int32_t sourceX, std::int32_t sourceY, std::uint32_t flags,
+                                               std::uint32_t tag)
     : Frame(parent, x, y, width, height, flags, tag), TimerClient<AudioOverloadIndicator>(services, this),
       mPicture(picture), mSourceX(sourceX), mSourceY(sourceY) {
     StartTimer(kTimerPeriodic, kFadeTicks, &AudioOverloadIndicator::OnFade, kFadeTimer);

@@ -12,9 +12,9 @@ public:
     static constexpr std::int32_t kFullStrength = 100;
     static constexpr std::uint32_t kFadeTicks = 15;
 
-    AudioOverloadIndicator(PluginServices* services, Frame* parent, std::int32_t x, std::int32_t y,
-                           std::int32_t width, std::int32_t height, DrawContext* picture, std::int32_t sourceX,
-                           std::int32_t sourceY, std::uint32_t flags, std::uint32_t tag);
+    AudioOverloadIndicator(PluginServices* services, Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height, DrawContext* picture, std::int32_t sourceX, std::int32_t sourceY,
+                           std::uint32_t flags, std::uint32_t tag);
     ~AudioOverloadIndicator() override = default;
 
     void Draw(DrawContext& context, const Rect& area) override;

@@ -17,9 +17,10 @@ void AudioOverloadIndicatorClearGroup::AddIndicator(AudioOverloadIndicator* indi
 void AudioOverloadIndicatorClearGroup::OnIndicatorMessage(MsgCode code) {
     if (code == Frame::kMsgDestroyed) {
         auto* frame = reinterpret_cast<Frame*>(CurrentB());
-        mIndicators.erase(std::remove_if(mIndicators.begin(), mIndicators.end(),
-                                         [frame](AudioOverloadIndicator* i) { return static_cast<Frame*>(i) == frame; }),
-                          mIndicators.end());
+        mIndicators.erase(
+            std::remove_if(mIndicators.begin(), mIndicators.end(),
+                           [frame](AudioOverloadIndicator* i) { return static_cast<Frame*>(i) == frame; }),
+            mIndicators.end());
     } else if (code == Frame::kMousePress) {
         ClearAll();
     }

@@ -2,8 +2,7 @@
 
 #include "VSTFramework/Source/CoreFramework/Controls/GenericControl.h"
 
-ControlContainer::ControlContainer(PluginServices* services, void* owner)
-    : MessagePublisher(services), mOwner(owner) {
+ControlContainer::ControlContainer(PluginServices* services, void* owner) : MessagePublisher(services), mOwner(owner) {
     Publish(kControlContainerMsgClass);
 }
 
@@ -50,8 +49,8 @@ MsgSubscriptionId ControlContainer::GetSubscription(std::int32_t key) const {
     return found == mEntries.end() ? nullptr : found->second.subscription;
 }
 
-void ControlContainer::OnMessage(MsgSubscriptionId, MsgWord target, MsgSubRef key, MsgClassId, MsgCode code,
-                                 MsgWord a, MsgWord b) {
+void ControlContainer::OnMessage(MsgSubscriptionId, MsgWord target, MsgSubRef key, MsgClassId, MsgCode code, MsgWord a,
+                                 MsgWord b) {
     auto* container = reinterpret_cast<ControlContainer*>(target);
     switch (code) {
     case kMsgClassDestroyed:

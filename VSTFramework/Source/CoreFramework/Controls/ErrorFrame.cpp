@@ -23,10 +23,10 @@ Frame* ErrorFrame::RootFrameOf(PluginCore* core) {
 
 ErrorFrame::ErrorFrame(PluginCore* core, const char* title, const char* message, std::int32_t errorCode,
                        std::int32_t severity)
-    : Frame(RootFrameOf(core), RootFrameOf(core)->GetWidth() / 2 - kWidth / 2,
-            RootFrameOf(core)->GetHeight() / 2 - 75, kWidth, kHeight, kOverlayLevel2, 0),
-      TimerClient<ErrorFrame>(core, this), mTitle(title ? title : "<unknown error>"),
-      mMessage(message ? message : ""), mErrorCode(errorCode), mSeverity(severity) {}
+    : Frame(RootFrameOf(core), RootFrameOf(core)->GetWidth() / 2 - kWidth / 2, RootFrameOf(core)->GetHeight() / 2 - 75,
+            kWidth, kHeight, kOverlayLevel2, 0),
+      TimerClient<ErrorFrame>(core, this), mTitle(title ? title : "<unknown error>"), mMessage(message ? message : ""),
+      mErrorCode(errorCode), mSeverity(severity) {}
 
 void ErrorFrame::Draw(DrawContext& context, const Rect&) {
     context.SetForeColor(kWhite);

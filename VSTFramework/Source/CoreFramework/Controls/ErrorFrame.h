@@ -19,8 +19,7 @@ public:
 
     // A child of the root frame of the core's open editor; throws AppFrame::BadParameter when the
     // core has no open editor. A null title reads "<unknown error>", a null message empty.
-    ErrorFrame(PluginCore* core, const char* title, const char* message, std::int32_t errorCode,
-               std::int32_t severity);
+    ErrorFrame(PluginCore* core, const char* title, const char* message, std::int32_t errorCode, std::int32_t severity);
     ~ErrorFrame() override = default;
 
     void Draw(DrawContext& context, const Rect& area) override;

@@ -10,11 +10,13 @@ FloatingImageAudioMeter::FloatingImageAudioMeter(
     std::int32_t peakSourceX, std::int32_t peakSourceY, std::int32_t peakMaskX, std::int32_t peakMaskY,
     std::int32_t peakWidth, std::int32_t peakHeight, std::int32_t peakAnchorX, std::int32_t peakAnchorY,
     std::uint32_t flags, std::uint32_t tag)
-    : AudioMeter(parent, x, y, width, height, flags, tag, -1000.0f), mImages(picture),
-      mLevelImage{{levelSourceX, levelSourceY}, {levelMaskX, levelMaskY}, {levelWidth, levelHeight},
-                  {levelAnchorX, levelAnchorY}},
-      mPeakImage{{peakSourceX, peakSourceY}, {peakMaskX, peakMaskY}, {peakWidth, peakHeight},
-                 {peakAnchorX, peakAnchorY}} {}
+    : AudioMeter(parent, x, y, width, height, flags, tag, -1000.0f),
+      mImages(picture), mLevelImage{{levelSourceX, levelSourceY},
+                                    {levelMaskX, levelMaskY},
+                                    {levelWidth, levelHeight},
+                                    {levelAnchorX, levelAnchorY}},
+      mPeakImage{
+          {peakSourceX, peakSourceY}, {peakMaskX, peakMaskY}, {peakWidth, peakHeight}, {peakAnchorX, peakAnchorY}} {}
 
 void FloatingImageAudioMeter::DrawImage(DrawContext& context, const Image& image, const Point& shift,
                                         std::int32_t position) {

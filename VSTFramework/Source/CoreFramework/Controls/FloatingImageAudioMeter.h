@@ -19,8 +19,7 @@ public:
                             std::int32_t levelHeight, std::int32_t levelAnchorX, std::int32_t levelAnchorY,
                             std::int32_t peakSourceX, std::int32_t peakSourceY, std::int32_t peakMaskX,
                             std::int32_t peakMaskY, std::int32_t peakWidth, std::int32_t peakHeight,
-                            std::int32_t peakAnchorX, std::int32_t peakAnchorY, std::uint32_t flags,
-                            std::uint32_t tag);
+                            std::int32_t peakAnchorX, std::int32_t peakAnchorY, std::uint32_t flags, std::uint32_t tag);
     ~FloatingImageAudioMeter() override = default;
 
     void DrawBar(DrawContext& context, const Rect& area, float shownLevel, std::int16_t levelPixels,

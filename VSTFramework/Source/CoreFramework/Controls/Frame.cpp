@@ -10,8 +10,7 @@
 
 Frame::Frame(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
              std::uint32_t flags, std::uint32_t tag)
-    : mFlags(flags), mRoot(parent->mRoot), mX(x), mY(y), mWidth(width), mHeight(height), mTag(tag),
-      mParent(parent) {
+    : mFlags(flags), mRoot(parent->mRoot), mX(x), mY(y), mWidth(width), mHeight(height), mTag(tag), mParent(parent) {
     mX += ToInt16(parent->mChildOffset.x);
     mY += ToInt16(parent->mChildOffset.y);
     Construct();
@@ -125,7 +124,8 @@ bool Frame::Contains(const Frame* frame) const {
     return false;
 }
 
-template <typename F> void Frame::ForEachDescendant(F&& f) {
+template <typename F>
+void Frame::ForEachDescendant(F&& f) {
     for (Frame* child : mChildren) {
         f(child);
         child->ForEachDescendant(f);

@@ -43,13 +43,7 @@ public:
         kOverlayMask = 0x3000
     };
 
-    enum MouseEventKind : int {
-        kMousePress = 0,
-        kMouseRelease = 1,
-        kMouseEnter = 2,
-        kMouseLeave = 3,
-        kMouseMove = 4
-    };
+    enum MouseEventKind : int { kMousePress = 0, kMouseRelease = 1, kMouseEnter = 2, kMouseLeave = 3, kMouseMove = 4 };
     static constexpr MsgCode kMsgDisabledPress = 5;
     static constexpr MsgCode kMsgDestroyed = kMsgFrameDestroyed;
 
@@ -57,8 +51,8 @@ public:
         std::int32_t left, top, right, bottom;
     };
 
-    Frame(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-          std::uint32_t flags, std::uint32_t tag);
+    Frame(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t flags,
+          std::uint32_t tag);
     // A frame without parent: the root frame.
     Frame(PluginUIRoot* root, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
           std::uint32_t flags, std::uint32_t tag);
@@ -171,5 +165,6 @@ private:
     void UpdateShown();
     std::int32_t OverlayLevel() const;
     void RemoveOverlayArea() noexcept;
-    template <typename F> void ForEachDescendant(F&& f);
+    template <typename F>
+    void ForEachDescendant(F&& f);
 };

@@ -62,9 +62,9 @@ void GenericControl::SetValue(std::int32_t value) {
     ClearCallFlag(kCallForce);
     ClampValue();
     if (mController)
-        mController->ChangeValue(MapToControllerRange(mValue, mMinimum, mMaximum, mController->GetMinimum(),
-                                                      mController->GetMaximum()),
-                                 this);
+        mController->ChangeValue(
+            MapToControllerRange(mValue, mMinimum, mMaximum, mController->GetMinimum(), mController->GetMaximum()),
+            this);
     if (!HasCallFlag(kCallSilent))
         GetMessagingServer()->Deliver(mMsgClass, kMsgControlValueChanged, mValue, reinterpret_cast<MsgWord>(this));
 }
@@ -95,9 +95,9 @@ std::int32_t GenericControl::MapToControllerRange(std::int32_t value, std::int32
         return controllerMinimum;
     if (minimum == controllerMinimum && maximum == controllerMaximum)
         return value;
-    const double scaled = double(value - minimum) / double(maximum - minimum) *
-                              double(controllerMaximum - controllerMinimum) +
-                          controllerMinimum + 0.00001;
+    const double scaled =
+        double(value - minimum) / double(maximum - minimum) * double(controllerMaximum - controllerMinimum) +
+        controllerMinimum + 0.00001;
     return static_cast<std::int32_t>(scaled);
 }
 
@@ -110,8 +110,8 @@ std::int32_t GenericControl::MapFromControllerRange(std::int32_t controllerValue
         return maximum;
     if (controllerValue == controllerMinimum)
         return minimum;
-    const double scaled = double(controllerValue - controllerMinimum) /
-                              double(controllerMaximum - controllerMinimum) * double(maximum - minimum) +
+    const double scaled = double(controllerValue - controllerMinimum) / double(controllerMaximum - controllerMinimum) *
+                              double(maximum - minimum) +
                           minimum + 0.0000000005;
     return static_cast<std::int32_t>(scaled);
 }

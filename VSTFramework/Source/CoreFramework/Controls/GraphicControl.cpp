@@ -9,8 +9,8 @@ PluginServices* ServicesOf(Frame* parent) {
 }
 } // namespace
 
-GraphicControl::GraphicControl(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width,
-                               std::int32_t height, std::uint32_t flags, std::int32_t minimum, std::int32_t maximum,
+GraphicControl::GraphicControl(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                               std::uint32_t flags, std::int32_t minimum, std::int32_t maximum,
                                std::int32_t defaultValue, std::int32_t tag, CentralController* controller)
     : Frame(parent, x, y, width, height, flags, static_cast<std::uint32_t>(tag)),
       GenericControl(ServicesOf(parent), minimum, maximum, defaultValue, tag, controller) {
@@ -57,7 +57,7 @@ bool GraphicControl::IsInside(const Point& where) const {
 
 void GraphicControl::Announce(MsgCode code) {
     GenericControl::GetMessagingServer()->Deliver(GenericControl::GetMsgClassId(), code, GetValue(),
-                                                   reinterpret_cast<MsgWord>(static_cast<GenericControl*>(this)));
+                                                  reinterpret_cast<MsgWord>(static_cast<GenericControl*>(this)));
 }
 
 void GraphicControl::MouseEvent(int kind, std::int32_t x, std::int32_t y) {

@@ -7,10 +7,11 @@ IncDecControlGroup* IncDecControlGroup::Create(PluginServices* services, Graphic
     return new IncDecControlGroup(services, increment, decrement, target);
 }
 
-IncDecControlGroup::IncDecControlGroup(PluginServices* services, GraphicControl* increment,
-                                       GraphicControl* decrement, GenericControl* target)
-    : ControlContainer(services), MessageSubscriber<IncDecControlGroup>(services),
-      TimerClient<IncDecControlGroup>(services, this), mIncrement(increment), mDecrement(decrement) {
+IncDecControlGroup::IncDecControlGroup(PluginServices* services, GraphicControl* increment, GraphicControl* decrement,
+                                       GenericControl* target)
+    : ControlContainer(services), MessageSubscriber<IncDecControlGroup>(services), TimerClient<IncDecControlGroup>(
+                                                                                       services, this),
+      mIncrement(increment), mDecrement(decrement) {
     AddControl(increment, 1, true);
     AddControl(decrement, -1, true);
     Subscribe(increment->GetControlMsgClassId(), 1, &IncDecControlGroup::OnButtonMessage);

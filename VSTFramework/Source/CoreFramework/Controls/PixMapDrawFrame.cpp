@@ -4,9 +4,9 @@
 
 #include "VSTFramework/Source/Win/OGWorld.h"
 
-PixMapDrawFrame::PixMapDrawFrame(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width,
-                                 std::int32_t height, std::int32_t sourceX, std::int32_t sourceY, OGWorld* picture,
-                                 std::uint32_t flags, std::uint32_t tag)
+PixMapDrawFrame::PixMapDrawFrame(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                 std::int32_t sourceX, std::int32_t sourceY, OGWorld* picture, std::uint32_t flags,
+                                 std::uint32_t tag)
     : Frame(parent, x, y, width, height, flags, tag), mPicture(picture), mSourceX(sourceX), mSourceY(sourceY) {}
 
 void PixMapDrawFrame::SetPicture(OGWorld* picture, std::int32_t sourceX, std::int32_t sourceY, bool redraw) {

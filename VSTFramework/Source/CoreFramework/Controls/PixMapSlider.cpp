@@ -78,7 +78,8 @@ void PixMapSlider::Track(int phase, const Point& where, bool) {
         const Rect thumb = GetThumbRect();
         if (thumb.left < where.x && where.x < thumb.right && thumb.top < where.y && where.y < thumb.bottom) {
             // Grabbed: the thumb keeps its offset to the pointer.
-            mGrabOffset = mVertical ? where.y - thumb.Height() / 2 - thumb.top : where.x - thumb.Width() / 2 - thumb.left;
+            mGrabOffset =
+                mVertical ? where.y - thumb.Height() / 2 - thumb.top : where.x - thumb.Width() / 2 - thumb.left;
             return;
         }
         mGrabOffset = 0;

@@ -29,8 +29,8 @@ public:
     void OnControlRemoved(std::int32_t key) override;
 
     // The group's value class, and (with a ref) the container's 'ccac'.
-    using GenericControl::GetMsgClassId;
     using ControlContainer::GetMsgClassId;
+    using GenericControl::GetMsgClassId;
     using GenericControl::GetServices;
 
 private:

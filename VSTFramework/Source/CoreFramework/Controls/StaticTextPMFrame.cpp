@@ -3,8 +3,8 @@
 #include "VSTFramework/Source/Win/OGWorld.h"
 
 StaticTextPMFrame::StaticTextPMFrame(Frame* parent, std::int32_t x, std::int32_t y, std::int32_t width,
-                                     std::int32_t height, std::int32_t sourceX, std::int32_t sourceY,
-                                     OGWorld* picture, std::uint32_t flags, std::uint32_t tag)
+                                     std::int32_t height, std::int32_t sourceX, std::int32_t sourceY, OGWorld* picture,
+                                     std::uint32_t flags, std::uint32_t tag)
     : TextFrame(parent, x, y, width, height, flags | kBuffered, tag), mPicture(picture), mSourceX(sourceX),
       mSourceY(sourceY) {}
 

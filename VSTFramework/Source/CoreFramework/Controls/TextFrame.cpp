@@ -58,8 +58,7 @@ void TextFrame::Draw(DrawContext& context, const Rect&) {
         context.MoveTo(Point{ToInt16(GetWidth() - mTextOffsetX - context.GetStringWidth(mText.c_str())), y});
         break;
     case kCentre:
-        context.MoveTo(
-            Point{ToInt16(GetWidth() / 2 + mTextOffsetX - context.GetStringWidth(mText.c_str()) / 2), y});
+        context.MoveTo(Point{ToInt16(GetWidth() / 2 + mTextOffsetX - context.GetStringWidth(mText.c_str()) / 2), y});
         break;
     default:
         break;

@@ -91,7 +91,8 @@ private:
                          MsgCode code, MsgWord a, MsgWord b) {
         auto* self = reinterpret_cast<MessageSubscriber*>(target);
         T* owner = dynamic_cast<T*>(self);
-        const Entry* entry = reinterpret_cast<const Entry*>(self->GetMessagingServer()->GetSubscriptionUserData(subscription));
+        const Entry* entry =
+            reinterpret_cast<const Entry*>(self->GetMessagingServer()->GetSubscriptionUserData(subscription));
         self->mCurrentSubRef = subRef;
         self->mCurrentMsgClass = msgClass;
         self->mCurrentA = a;

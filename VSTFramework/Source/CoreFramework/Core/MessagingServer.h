@@ -19,8 +19,8 @@ struct MsgPosted;
 using MsgClassId = MsgClassRecord*;
 using MsgSubscriptionId = MsgSubscription*;
 
-using MsgCallback = void (*)(MsgSubscriptionId subscription, MsgWord target, MsgSubRef subRef,
-                             MsgClassId msgClass, MsgCode code, MsgWord a, MsgWord b);
+using MsgCallback = void (*)(MsgSubscriptionId subscription, MsgWord target, MsgSubRef subRef, MsgClassId msgClass,
+                             MsgCode code, MsgWord a, MsgWord b);
 // Told, suspended or not, that the server frees a subscription because its class is destroyed,
 // so that the subscriber forgets its handle.
 using MsgReleaseHook = void (*)(MsgSubscriptionId subscription, MsgWord target, MsgSubRef subRef);
@@ -88,7 +88,9 @@ public:
 
     void SetSubscriptionUserData(MsgSubscriptionId subscription, MsgWord data) { subscription->userData = data; }
     MsgWord GetSubscriptionUserData(MsgSubscriptionId subscription) const { return subscription->userData; }
-    void SetSubscriptionReleaseHook(MsgSubscriptionId subscription, MsgReleaseHook hook) { subscription->release = hook; }
+    void SetSubscriptionReleaseHook(MsgSubscriptionId subscription, MsgReleaseHook hook) {
+        subscription->release = hook;
+    }
 
     // Nesting: each true needs a false; extra falses are ignored.
     void SuspendMsgClass(MsgClassId msgClass, bool suspend);

@@ -77,12 +77,11 @@ public:
     virtual std::int32_t GetStringWidth(const char* text) = 0;
     virtual void DrawPicture(std::uint16_t bitmapId, const Rect& rect) = 0;
     virtual void ResetColors() = 0;
-    virtual void CopyBits(DrawContext& source, const Rect& sourceRect, const Point& destination,
-                          bool resetColours) = 0;
+    virtual void CopyBits(DrawContext& source, const Rect& sourceRect, const Point& destination, bool resetColours) = 0;
     // Where the mask is black the source replaces the destination; where it is white the
     // destination stays.
-    virtual void CopyBitsMasked(DrawContext& source, const Rect& sourceRect, DrawContext& mask,
-                                const Point& maskOrigin, const Point& destination) = 0;
+    virtual void CopyBitsMasked(DrawContext& source, const Rect& sourceRect, DrawContext& mask, const Point& maskOrigin,
+                                const Point& destination) = 0;
     virtual void GetPixel(const Point& p, RGBColor& colour) = 0;
     virtual void GetUpdateRect(Rect& rect) = 0;
     virtual bool IsControlDown() = 0;
