@@ -121,6 +121,27 @@ TEST_F(PluginCoreTest, BlockSizeIsAnnouncedBetweenItsHooksAndSizesTheBuffers) {
     EXPECT_EQ(outRight[511], 0.75f);
 }
 
+TEST_F(PluginCoreTest, ARateOrSizeAskedForInsideTheCoresOwnBlockIsNotTaken) {
+    core->SetBlockSize(512);
+    core->SetSampleRate(48000.0f);
+    // Taken there, it would wait for its own block and replace the buffers the block is using.
+    core->onProcess = [&] {
+        core->SetBlockSize(8);
+        core->SetSampleRate(96000.0f);
+    };
+    std::vector<float> outLeft(512, 0.25f), outRight(512, 0.25f);
+    float* out[2] = {outLeft.data(), outRight.data()};
+    core->ProcessHostBlock(nullptr, out, 512, true, 0);
+    EXPECT_EQ(core->GetBlockSize(), 512);
+    EXPECT_EQ(core->GetSampleRate(), 48000.0f);
+    EXPECT_EQ(outLeft[511], 0.75f);
+    EXPECT_EQ(outRight[0], 0.75f);
+    // Outside a block they are taken as ever.
+    core->onProcess = nullptr;
+    core->SetBlockSize(8);
+    EXPECT_EQ(core->GetBlockSize(), 8);
+}
+
 TEST_F(PluginCoreTest, RatesAndSizesThatAreNoneAreRefused) {
     ConfigListener listener(*core);
     for (float rate :

@@ -139,12 +139,13 @@ class PluginCore::ConfigurationChange {
 public:
     explicit ConfigurationChange(PluginCore& core) : mCore(core), mLock(core.mSettingsLock) {
         mCore.mReconfiguring.fetch_add(1, std::memory_order_seq_cst);
-        // A change from inside this thread's own block cannot wait for it.
-        const std::int32_t own = tProcessingCore == &mCore ? 1 : 0;
-        while (mCore.mProcessing.load(std::memory_order_seq_cst) > own)
+        while (mCore.mProcessing.load(std::memory_order_seq_cst) > 0)
             std::this_thread::yield();
     }
     ~ConfigurationChange() { mCore.mReconfiguring.fetch_sub(1, std::memory_order_seq_cst); }
+    // A change asked for from inside this core's own block could neither wait for that block
+    // nor replace the buffers it is using; it is not taken.
+    static bool IsRefused(const PluginCore& core) { return tProcessingCore == &core; }
     ConfigurationChange(const ConfigurationChange&) = delete;
     ConfigurationChange& operator=(const ConfigurationChange&) = delete;
 
@@ -156,7 +157,7 @@ private:
 void PluginCore::SetSampleRate(float rate) {
     // A rate that is no rate would poison every coefficient, and one far above any audio rate
     // would size the product's delay lines beyond memory; the last good one stays.
-    if (!std::isfinite(rate) || rate <= 0.0f || rate > kMaxSampleRate)
+    if (!std::isfinite(rate) || rate <= 0.0f || rate > kMaxSampleRate || ConfigurationChange::IsRefused(*this))
         return;
     ConfigurationChange change(*this);
     InternalChangeGuard guard(*this);
@@ -168,7 +169,7 @@ void PluginCore::SetSampleRate(float rate) {
 }
 
 void PluginCore::SetBlockSize(int frames) {
-    if (frames <= 0)
+    if (frames <= 0 || ConfigurationChange::IsRefused(*this))
         return;
     ConfigurationChange change(*this);
     InternalChangeGuard guard(*this);

@@ -60,6 +60,8 @@ public:
     void ProcessAudio(float** in, float** out, int frames, BypassState state) override {
         states.push_back(state);
         frameCounts.push_back(frames);
+        if (onProcess)
+            onProcess();
         const int channels = GetChannelConfiguration().outputs;
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < frames; ++i)
@@ -94,4 +96,5 @@ public:
     float gain = 1.0f;
     float written = 0.5f;
     std::function<void(const ParameterRecord*, float)> onApply;
+    std::function<void()> onProcess;
 };
