@@ -143,6 +143,13 @@ bool ArchiveValueText::StartsWithNumber(const char* begin, const char* end) {
     return digit(p) || (p != end && *p == '.' && digit(p + 1)) || word("inf") || word("nan");
 }
 
+bool ArchiveValueText::StartsWithInteger(const char* begin, const char* end) {
+    const char* p = SkipSpace(begin, end);
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    return p != end && *p >= '0' && *p <= '9';
+}
+
 std::int64_t ArchiveValueText::TruncateToInt64(double value) {
     if (std::isnan(value))
         return 0;

@@ -22,6 +22,8 @@ public:
     // Whether the text starts (after white space and a sign) with a number the parsers can read:
     // a digit, a point and a digit, or inf or nan. Text that is no number at all is damage.
     static bool StartsWithNumber(const char* begin, const char* end);
+    // The same for an integer field: a sign at most, then a digit.
+    static bool StartsWithInteger(const char* begin, const char* end);
     // Truncated toward zero and limited to the 64-bit range; NaN gives 0.
     static std::int64_t TruncateToInt64(double value);
 

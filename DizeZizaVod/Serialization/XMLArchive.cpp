@@ -408,11 +408,17 @@ namespace {
 
 // A number field whose text is no number is a damaged text, as one that does not scan is: never
 // a zero, and never a value that a reader may skip.
-void CheckNumberText(const char* name, const std::string& text) {
+void CheckNumberText(const char* name, const std::string& text, bool integer) {
     ORU_PARSE_CHECK(ArchiveValueText::StartsWithNumber(text.data(), text.data() + text.size()))
                                                                               << "number attribute '" << name
                                                                               << "' has unreadable value '" << text
                                                                               << "'";
+    // An integer field reads digits only: "inf" or ".5" there would read as 0.
+    ORU_PARSE_CHECK(!integer || ArchiveValueText::StartsWithInteger(text.data(), text.data() + text.size()))
+                                                                                           << "number attribute '"
+                                                                                           << name
+                                                                                           << "' has unreadable value '"
+                                                                                           << text << "'";
 }
 
 } // namespace
@@ -431,7 +437,7 @@ bool XMLArchive::ReadBool(const char* name) {
 std::int32_t XMLArchive::ReadInt(const char* name) {
     XML_ARCHIVE_ATTRIBUTE(node, name, int_type);
     const std::string text = node->GetValueText();
-    CheckNumberText(name, text);
+    CheckNumberText(name, text, true);
     return static_cast<std::int32_t>(ArchiveValueText::ParseInteger(text.data(), text.data() + text.size(),
                                                                     std::numeric_limits<std::int32_t>::min(),
                                                                     std::numeric_limits<std::int32_t>::max()));
@@ -440,14 +446,14 @@ std::int32_t XMLArchive::ReadInt(const char* name) {
 std::int64_t XMLArchive::ReadInt64(const char* name) {
     XML_ARCHIVE_ATTRIBUTE(node, name, int64_type);
     const std::string text = node->GetValueText();
-    CheckNumberText(name, text);
+    CheckNumberText(name, text, false);
     return ArchiveValueText::TruncateToInt64(ArchiveValueText::ParseDouble(text.data(), text.data() + text.size()));
 }
 
 double XMLArchive::ReadFloat(const char* name) {
     XML_ARCHIVE_ATTRIBUTE(node, name, float_type);
     const std::string text = node->GetValueText();
-    CheckNumberText(name, text);
+    CheckNumberText(name, text, false);
     return ArchiveValueText::ParseDouble(text.data(), text.data() + text.size());
 }
 

@@ -118,6 +118,17 @@ TEST(XMLArchiveReader, NumberTextsThatAreNoNumberAreRefused) {
         }
 }
 
+TEST(XMLArchiveReader, IntegerTextsThatAreNoIntegerAreRefused) {
+    for (const char* text : {"inf", "nan", ".5", "-inf"}) {
+        TextReader r(Doc(Att("x", "i", text)));
+        const std::string details = std::string("number attribute 'x' has unreadable value '") + text + "'";
+        EXPECT_TRUE(
+            FailsWith([&] { r.archive.ReadInt("x"); }, Kind::Parse, details,
+                      "!integer || ArchiveValueText::StartsWithInteger(text.data(), text.data() + text.size())"))
+            << text;
+    }
+}
+
 TEST(XMLArchiveReader, BooleansMustBeExactlyTrueOrFalse) {
     TextReader r(Doc(Att("t", "bool", "true") + Att("f", "bool", "false") + Att("x", "bool", "True")));
     EXPECT_TRUE(r.archive.ReadBool("t"));
