@@ -187,7 +187,12 @@ void PluginCore::SetChunk(const char* data, int size, bool isProgram) {
             std::string previous(text);
             mProgramTexts[current].swap(previous);
             mSettingsLoadFailed = false;
-            ApplySettingsText(mProgramTexts[current]);
+            try {
+                ApplySettingsText(mProgramTexts[current]);
+            } catch (...) {
+                mProgramTexts[current].swap(previous);
+                throw;
+            }
             // Settings that could not be loaded leave the program as it was.
             if (mSettingsLoadFailed)
                 mProgramTexts[current].swap(previous);
