@@ -132,7 +132,7 @@ void Kavrel::SetParameterValue(const ParameterRecord* record, float value) {
             UpdateLatency();
         // A batch brings every value itself; a value taken only with the editor open is not
         // the host's to correct.
-        if (batch || mBatch || mRestoring || (moved->mFlags & kParamFollowsHostOnlyWithEditor))
+        if (batch || (moved->mFlags & kParamFollowsHostOnlyWithEditor))
             continue;
         const bool changed = moved == record ? std::fabs(after[i] - value) > 1.0e-4f * std::max(1.0f, std::fabs(value))
                                              : after[i] != before[i];

@@ -182,9 +182,11 @@ void KavrelProcessor::FollowWorkspace() {
         return;
     // The table only when the map differs from the one it was built from: a new table holds
     // the envelope to its bounds for a while, which an unrelated change must not do.
-    RebuildIOMapTables(true);
-    ComputeAttackCoefficients(-1);
-    ComputeReleaseCoefficients(-1);
+    // A rebuilt table brings both coefficient sets with it.
+    if (!RebuildIOMapTables(true)) {
+        ComputeAttackCoefficients(-1);
+        ComputeReleaseCoefficients(-1);
+    }
     for (std::int32_t i = 0; i < kNumKeyFilters; ++i) {
         if (ws->GetKeyFilterTypeController(i)->GetValue() != mCurrentType[i].load(std::memory_order_relaxed))
             SelectKeyFilterType(i, true, false);
@@ -341,18 +343,20 @@ void KavrelProcessor::ComputeAttackCoefficients(std::int32_t zone) {
     });
 }
 
-void KavrelProcessor::RebuildIOMapTables(bool onlyWhenChanged) {
+bool KavrelProcessor::RebuildIOMapTables(bool onlyWhenChanged) {
     const KavrelWorkspace* ws = GetWorkspace();
     if (!ws)
-        return;
+        return false;
     // Never half of a map that another thread is changing; when that thread holds it, the
     // workspace has this table rebuilt once the map is let go.
     const KavrelWorkspace::IOMapReadLock map(*ws, false);
-    if (!map.IsHeld() || (onlyWhenChanged && MapOf(*ws) == mTableMap))
-        return;
+    const MapState current = MapOf(*ws);
+    if (!map.IsHeld() || (onlyWhenChanged && current == mTableMap))
+        return false;
     mTables.Rebuild(*ws);
-    mTableMap = MapOf(*ws);
+    mTableMap = current;
     // Both coefficient sets: the entry below the map follows the first active zone.
     ComputeAttackCoefficients(-1);
     ComputeReleaseCoefficients(-1);
+    return true;
 }

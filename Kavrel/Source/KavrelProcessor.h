@@ -62,7 +62,8 @@ public:
 
     // The curve table and the per-zone coefficients (zone -1: all).
     // onlyWhenChanged: not when the map is the one the table was built from.
-    void RebuildIOMapTables(bool onlyWhenChanged = false);
+    // True when the tables were rebuilt (and both coefficient sets with them).
+    bool RebuildIOMapTables(bool onlyWhenChanged = false);
     void ComputeAttackCoefficients(std::int32_t zone);
     void ComputeReleaseCoefficients(std::int32_t zone);
     void UpdateLookAheadTarget();
