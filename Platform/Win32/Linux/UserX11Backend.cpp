@@ -26,6 +26,8 @@ unsigned long long gPresentedPixels = 0;
 // one to the handler that was there before, so the host keeps its own handling for its windows.
 struct ErrorTrap {
     XErrorHandler previous = nullptr;
+    // Whether our handler is in Xlib's chain: ours, or behind one that was set over it.
+    bool chained = false;
     std::vector<Display*> displays; // our connections
     // The last error on each of our connections: its serial and request.
     std::map<Display*, XErrorEvent> last;
@@ -47,8 +49,10 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 void TrapErrorsOf(Display* display) {
     ErrorTrap& trap = Trap();
-    if (trap.displays.empty())
+    if (!trap.chained) {
         trap.previous = XSetErrorHandler(OnXError);
+        trap.chained = true;
+    }
     trap.displays.push_back(display);
 }
 
@@ -59,10 +63,14 @@ void ReleaseErrorsOf(Display* display) {
     if (!trap.displays.empty())
         return;
     // Put the host's handler back, unless the host has put another one in our handler's place since.
+    // A handler set over ours may hand errors on to ours, which then still passes them on.
     XErrorHandler current = XSetErrorHandler(trap.previous);
-    if (current != OnXError)
+    if (current != OnXError) {
         XSetErrorHandler(current);
+        return;
+    }
     trap.previous = nullptr;
+    trap.chained = false;
 }
 
 // Whether a request sent since `serial` failed, after a round trip.
